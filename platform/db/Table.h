@@ -1,0 +1,140 @@
+#pragma once
+
+#include "platform/db/DbError.h"
+#include "platform/db/FieldDef.h"
+
+#include <QObject>
+#include <QString>
+#include <QVariant>
+#include <memory>
+
+namespace qb {
+
+enum class TableState { Browse, Edit, Insert };
+
+// Names one record across index and filter changes. A default-constructed bookmark names nothing.
+class Bookmark {
+public:
+    Bookmark() = default;
+    bool isNull() const { return m_id == 0; }
+    qint64 id() const { return m_id; }
+    bool operator==(const Bookmark &) const = default;
+
+private:
+    friend class Table;
+    explicit Bookmark(qint64 id) : m_id(id) {}
+    qint64 m_id = 0;               // the record's internal identity, never reused within a table
+};
+
+enum class BookmarkStatus { Visible, Hidden, Gone };
+
+class TablePrivate;
+
+// An in-memory table backed by one file: records, a cursor, named indexes, one filter, the
+// browse/edit/insert states and synchronous events. Single-threaded, like the windows using it.
+//
+// Order of the view: the current index when one is selected, otherwise natural order (the loaded
+// records in file order, then appended records in the order they were added). Records that fail
+// an active filter are not part of the view: they are not counted, shown or navigated to.
+class Table : public QObject {
+    Q_OBJECT
+
+public:
+    explicit Table(const TableSchema &schema, QObject *parent = nullptr);
+    ~Table() override;
+
+    // --- schema ---
+    const TableSchema &schema() const;
+    int fieldCount() const;
+    int fieldIndex(QStringView name) const;             // case-insensitive; -1 when unknown
+    const FieldDef &field(int index) const;
+    // Characters an editor bound to the field accepts from the keyboard (empty: any).
+    void setValidChars(int field, const QString &chars);
+    QString validChars(int field) const;
+
+    // --- files ---
+    // Replaces every record with the file's. Raises DbError ("Cannot open file <path>" for a
+    // missing file; a message naming the file for a damaged or foreign one); on failure the
+    // table is unchanged. A pending edit or insert is cancelled first.
+    void loadFromFile(const QString &path);
+    // Folds pending changes in and writes the whole table. Atomic: on failure the previous file
+    // stays whole and DbError is raised; the records in memory are unchanged either way.
+    void saveToFile(const QString &path);
+    // Folds pending changes into the data (what a save does first); no file is touched.
+    void mergeChangeLog();
+    bool hasChanges() const;                            // anything not yet saved
+    // Removes every record (the counter keeps counting).
+    void emptyTable();
+
+    // --- state ---
+    TableState state() const;
+    bool isEditing() const { return state() != TableState::Browse; }
+
+    // --- cursor (positions are 0-based within the view) ---
+    int recordCount() const;                            // records in the view
+    bool isEmpty() const { return recordCount() == 0; }
+    int recNo() const;                                  // -1 when the view is empty
+    bool bof() const;                                   // a move went before the first record
+    bool eof() const;                                   // a move went past the last record
+    void first();
+    void last();
+    void next();
+    void prior();
+    bool moveTo(int position);                          // false when out of range
+    Bookmark bookmark() const;                          // of the current record
+    BookmarkStatus bookmarkStatus(const Bookmark &bm) const;
+    bool gotoBookmark(const Bookmark &bm);              // false (cursor kept) unless Visible
+    // Moves to the first record whose key in the current index is >= key, or the last record.
+    void findNearest(const QVariant &key);
+
+    // --- index ---
+    QStringList indexNames() const;
+    void setIndexName(const QString &name);             // "" selects natural order
+    QString indexName() const;
+
+    // --- filter ---
+    // Forms understood: FIELD=number and FIELD='text' ('' inside the quotes stands for one
+    // quote). A Date field's literal is "dd/mm/yyyy" with the locale's date separator.
+    void setFilter(const QString &expression);          // raises DbError for other forms
+    QString filter() const;
+    void setFiltered(bool on);
+    bool filtered() const;
+    static QString dateLiteral(const QDate &date);      // "05.03.2000" under a "." locale
+
+    // --- editing ---
+    void insert();                                      // new record at the current position
+    void append();                                      // new record at the end
+    void edit();                                        // current record into edit state
+    void post();                                        // no-op in browse state
+    void cancel();
+    void remove();                                      // the current record
+    QVariant value(int field) const;                    // of the current (or edited) record
+    QVariant value(QStringView fieldName) const;
+    bool isNull(int field) const;
+    QString text(int field) const;                      // text form for labels and grids
+    // In browse state setValue() puts the current record into edit state first.
+    void setValue(int field, const QVariant &value);
+    void setValue(QStringView fieldName, const QVariant &value);
+
+    // --- random access for views (grids) ---
+    QVariant valueAt(int position, int field) const;
+    QString textAt(int position, int field) const;
+    Bookmark bookmarkAt(int position) const;
+
+signals:
+    void beforePost();              // handlers may still call setValue()
+    void afterPost();
+    void afterInsert();
+    void afterScroll();             // the current record changed
+    void afterCancel();
+    void afterDelete();
+    void stateChanged(qb::TableState state);
+    void fieldChanged(int field);   // a value of the edited record was set
+    void viewReset();               // load, filter, index or order changed: re-read everything
+    void recordChanged(int position); // a record of the view changed in place
+
+private:
+    std::unique_ptr<TablePrivate> d;
+};
+
+} // namespace qb

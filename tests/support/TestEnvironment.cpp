@@ -1,0 +1,34 @@
+#include "TestEnvironment.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+
+namespace qbtest {
+
+namespace {
+QTemporaryDir &root()
+{
+    static QTemporaryDir dir(QDir::tempPath() + QStringLiteral("/qbtest-XXXXXX"));
+    return dir;
+}
+} // namespace
+
+QString scratchRoot() { return root().path(); }
+
+QString makeScratchDir(const QString &name)
+{
+    QDir base(scratchRoot());
+    QString candidate = name;
+    for (int n = 1; base.exists(candidate); ++n)
+        candidate = name + QString::number(n);
+    base.mkpath(candidate);
+    return base.filePath(candidate);
+}
+
+QString binaryDir()
+{
+    const QByteArray dir = qgetenv("QB_TEST_BINARY_DIR");
+    return dir.isEmpty() ? QString() : QString::fromLocal8Bit(dir) + QStringLiteral("/programs");
+}
+
+} // namespace qbtest

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+
+namespace qbtest {
+
+// Every test process gets its own configuration and runtime folders, so that no test reads or
+// writes the user's settings and no two tests share a lock or a settings file.
+// Returns the folder all of this process's scratch files live under.
+QString scratchRoot();
+
+// A new empty folder below scratchRoot().
+QString makeScratchDir(const QString &name);
+
+// Folder with the programs built by this tree (qbkinit, qbook, ...), for tests that start them.
+QString binaryDir();
+
+} // namespace qbtest
