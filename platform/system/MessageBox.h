@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QMessageBox>
+#include <QString>
+#include <functional>
+
+class QWidget;
+
+namespace qb {
+
+// Every message box of the programs goes through messageBox(), so tests can answer them.
+struct MessageBoxCall {
+    QString caption;
+    QString text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QMessageBox::StandardButtons buttons = QMessageBox::Ok;
+};
+
+using MessageBoxResponder = std::function<QMessageBox::StandardButton(const MessageBoxCall &)>;
+
+// Shows a modal box (or asks the installed responder) and returns the button pressed.
+QMessageBox::StandardButton messageBox(const QString &caption, const QString &text,
+                                       QMessageBox::Icon icon,
+                                       QMessageBox::StandardButtons buttons = QMessageBox::Ok,
+                                       QWidget *parent = nullptr);
+
+// The application's standard error box: caption = application title, error icon, OK.
+void showErrorBox(const QString &text, QWidget *parent = nullptr);
+
+// Installs a responder that answers instead of a real box; an empty one restores real boxes.
+void setMessageBoxResponder(MessageBoxResponder responder);
+
+} // namespace qb
