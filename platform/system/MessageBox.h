@@ -30,4 +30,7 @@ void showErrorBox(const QString &text, QWidget *parent = nullptr);
 // Installs a responder that answers instead of a real box; an empty one restores real boxes.
 void setMessageBoxResponder(MessageBoxResponder responder);
 
+// The responder in force (empty when real boxes are shown), so it can be restored later.
+MessageBoxResponder messageBoxResponder();
+
 } // namespace qb
