@@ -1,0 +1,160 @@
+#include "data/DataStore.h"
+
+#include "data/TableSchemas.h"
+
+#include <QDir>
+
+namespace qb {
+
+namespace {
+
+struct TableFile {
+    TableSchema (*schema)();
+    const char *file;
+};
+
+const std::array<TableFile, DataStore::TableCount> &tableFiles()
+{
+    static const std::array<TableFile, DataStore::TableCount> files{{
+        {&schemas::contacts, schemas::ContactsFile},
+        {&schemas::notes, schemas::NotesFile},
+        {&schemas::toDo, schemas::ToDoFile},
+        {&schemas::schedule, schemas::ScheduleFile},
+        {&schemas::calls, schemas::CallsFile},
+        {&schemas::mail, schemas::MailFile},
+    }};
+    return files;
+}
+
+void setValidChars(Table &table, const char *fieldName, const QString &chars)
+{
+    table.setValidChars(table.fieldIndex(QString::fromLatin1(fieldName)), chars);
+}
+
+} // namespace
+
+DataStore::DataStore(QObject *parent) : QObject(parent)
+{
+    for (TableId id : FileOrder) {
+        m_tables[id] = std::make_unique<Table>(schema(id));
+        m_tables[id]->setObjectName(m_tables[id]->schema().name);
+        attachRules(*m_tables[id], id);
+    }
+
+    Table &contacts = contactsTable();
+    for (const char *phone : {"H_PHONE1", "H_PHONE2", "C_PHONE1", "C_PHONE2", "P_PHONE"})
+        setValidChars(contacts, phone, schemas::PhoneChars);
+    for (const char *index : {"H_INDEX", "C_INDEX"})
+        setValidChars(contacts, index, schemas::DigitChars);
+}
+
+DataStore::~DataStore() = default;
+
+TableSchema DataStore::schema(TableId id)
+{
+    return tableFiles()[id].schema();
+}
+
+QString DataStore::filePath(const QString &installDir, TableId id)
+{
+    return QDir::cleanPath(installDir + QLatin1Char('/') + QString::fromLatin1(tableFiles()[id].file));
+}
+
+void DataStore::load(TableId id, const QString &installDir)
+{
+    Table &t = table(id);
+    // The sort order the windows start with holds before and after the load.
+    t.setIndexName(t.schema().defaultIndex);
+    t.loadFromFile(filePath(installDir, id));
+    t.setIndexName(t.schema().defaultIndex);
+}
+
+void DataStore::loadAll(const QString &installDir)
+{
+    for (TableId id : FileOrder)
+        load(id, installDir);
+}
+
+void DataStore::postPending()
+{
+    for (TableId id : PostOrder) {
+        if (table(id).isEditing())
+            table(id).post();
+    }
+}
+
+void DataStore::save(TableId id, const QString &installDir)
+{
+    Table &t = table(id);
+    t.mergeChangeLog();
+    t.saveToFile(filePath(installDir, id));
+}
+
+std::optional<DataStore::TableId> DataStore::saveAll(const QString &installDir, QString *error)
+{
+    for (TableId id : FileOrder) {
+        try {
+            save(id, installDir);
+        } catch (const DbError &e) {
+            if (error)
+                *error = e.message();
+            return id;
+        }
+    }
+    return std::nullopt;
+}
+
+void DataStore::attachRules(Table &source, TableId target)
+{
+    switch (target) {
+    case Contacts:
+        connect(&source, &Table::beforePost, this, [this] { applyFolderRule(Contacts, m_contactsFolder); });
+        break;
+    case Notes:
+        connect(&source, &Table::beforePost, this, [this] { applyFolderRule(Notes, m_notesFolder); });
+        break;
+    case ToDo:
+    case Schedule:
+        connect(&source, &Table::beforePost, this, [this, target] { applyCalendarDateRule(target); });
+        connect(&source, &Table::afterInsert, this, [this, target] { emit calendarRecordInserted(target); });
+        connect(&source, &Table::afterScroll, this, [this, target] { emit calendarRecordScrolled(target); });
+        break;
+    case Mail:
+        connect(&source, &Table::beforePost, this, [this] { applyMailStateRule(); });
+        connect(&source, &Table::afterInsert, this, &DataStore::mailCommandsChanged);
+        connect(&source, &Table::afterPost, this, &DataStore::mailCommandsChanged);
+        break;
+    case Calls:
+        connect(&source, &Table::afterScroll, this, &DataStore::callsScrolled);
+        break;
+    }
+}
+
+// The rules change only a record that is being edited or inserted: a rule raised by another
+// data set never drags the main table out of browse state.
+void DataStore::applyFolderRule(TableId target, const FolderAnswer &answer)
+{
+    Table &t = table(target);
+    if (!answer || !t.isEditing())
+        return;
+    if (const std::optional<int> folder = answer())
+        t.setValue(QStringView(u"FOLDER"), *folder);
+}
+
+void DataStore::applyCalendarDateRule(TableId target)
+{
+    Table &t = table(target);
+    if (!m_calendarDate || !t.isEditing())
+        return;
+    if (const std::optional<QDate> day = m_calendarDate())
+        t.setValue(QStringView(u"DATE"), *day);
+}
+
+void DataStore::applyMailStateRule()
+{
+    Table &t = mailTable();
+    if (t.isEditing() && t.isNull(t.fieldIndex(u"STATE")))
+        t.setValue(QStringView(u"STATE"), 1);
+}
+
+} // namespace qb
