@@ -89,10 +89,14 @@ TEST(MessageBox, LastRecorderGoneMeansNoResponder)
 }
 
 struct ErrorCaptionCase {
+    const char *label;
     const char *displayName;
     const char *appName;
     const char *expectedCaption;
 };
+
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const ErrorCaptionCase &c, std::ostream *os) { *os << c.label; }
 
 class ErrorBoxCaption : public ::testing::TestWithParam<ErrorCaptionCase> {};
 
@@ -119,7 +123,8 @@ TEST_P(ErrorBoxCaption, UsesTheApplicationTitleErrorIconAndOk)
 
 // An empty display name makes Qt fall back to the application name.
 INSTANTIATE_TEST_SUITE_P(Captions, ErrorBoxCaption,
-                         ::testing::Values(ErrorCaptionCase{"Quillbook", "qbook", "Quillbook"},
-                                           ErrorCaptionCase{"", "qpad", "qpad"}));
+                         ::testing::Values(ErrorCaptionCase{"DisplayName", "Quillbook", "qbook", "Quillbook"},
+                                           ErrorCaptionCase{"NoDisplayName", "", "qpad", "qpad"}),
+                         [](const auto &info) { return std::string(info.param.label); });
 
 } // namespace
