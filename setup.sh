@@ -11,6 +11,7 @@ PACKAGES=(
   libsqlite3-dev sqlite3 libgmime-3.0-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   dbus xvfb xauth x11-utils fonts-dejavu-core
+  xdg-utils
 )
 
 install_packages() {
