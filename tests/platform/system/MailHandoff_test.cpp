@@ -55,21 +55,32 @@ protected:
     std::unique_ptr<systest::ScopedEnv> m_path, m_logEnv;
 };
 
-class MailHandoffNames : public MailHandoff, public ::testing::WithParamInterface<const char *> {};
+struct FileNameCase {
+    const char *label;
+    const char *name;
+};
+
+void PrintTo(const FileNameCase &c, std::ostream *os) { *os << c.label; }
+
+class MailHandoffNames : public MailHandoff, public ::testing::WithParamInterface<FileNameCase> {};
 
 // The path reaches the mail tool as one argument, untouched by any shell.
 TEST_P(MailHandoffNames, PassesTheFileAsOneAttachArgument)
 {
     installFakeMailer();
-    const QString file = attachment(QString::fromUtf8(GetParam()));
+    const QString file = attachment(QString::fromUtf8(GetParam().name));
     EXPECT_TRUE(qb::sendFileByMail(file));
     EXPECT_EQ(loggedArguments(), (QStringList{QStringLiteral("--attach"), file}));
 }
 
-INSTANTIATE_TEST_SUITE_P(Names, MailHandoffNames,
-                         ::testing::Values("Document1.rtf", "my letter.rtf", "a;b&c|d.rtf",
-                                           "$(touch pwned).rtf", "it's \"quoted\".rtf",
-                                           "Письмо.rtf"));
+INSTANTIATE_TEST_SUITE_P(
+    Names, MailHandoffNames,
+    ::testing::Values(FileNameCase{"Plain", "Document1.rtf"}, FileNameCase{"Space", "my letter.rtf"},
+                      FileNameCase{"ShellOperators", "a;b&c|d.rtf"},
+                      FileNameCase{"CommandSubstitution", "$(touch pwned).rtf"},
+                      FileNameCase{"Quotes", "it's \"quoted\".rtf"},
+                      FileNameCase{"Cyrillic", "Письмо.rtf"}),
+    [](const auto &info) { return std::string(info.param.label); });
 
 TEST_F(MailHandoff, AFailingMailToolIsReportedAsFailure)
 {

@@ -50,12 +50,19 @@ TEST(NamedMutex, TheThreeProgramNamesAreIndependent)
     EXPECT_TRUE(synchronizer.isHeld());
 }
 
-class NamedMutexName : public ::testing::TestWithParam<const char *> {};
+struct NameCase {
+    const char *label;
+    const char *name;
+};
+
+void PrintTo(const NameCase &c, std::ostream *os) { *os << c.label; }
+
+class NamedMutexName : public ::testing::TestWithParam<NameCase> {};
 
 // Whatever the name holds, its lock file is a plain file directly in the runtime folder.
 TEST_P(NamedMutexName, MapsToAFileInsideTheRuntimeFolder)
 {
-    const QString name = QString::fromUtf8(GetParam());
+    const QString name = QString::fromUtf8(GetParam().name);
     const QFileInfo file(qb::NamedMutex::lockFilePath(name));
     EXPECT_EQ(file.absolutePath(), QDir(qEnvironmentVariable("XDG_RUNTIME_DIR")).absolutePath());
     EXPECT_FALSE(file.fileName().contains(QLatin1Char('/')));
@@ -65,9 +72,12 @@ TEST_P(NamedMutexName, MapsToAFileInsideTheRuntimeFolder)
     EXPECT_TRUE(file.exists());
 }
 
-INSTANTIATE_TEST_SUITE_P(Names, NamedMutexName,
-                         ::testing::Values("QBK_MUTEX", "../../escape", "a/b", "..", "",
-                                           "Быстрый график"));
+INSTANTIATE_TEST_SUITE_P(
+    Names, NamedMutexName,
+    ::testing::Values(NameCase{"Plain", "QBK_MUTEX"}, NameCase{"ParentEscape", "../../escape"},
+                      NameCase{"Slash", "a/b"}, NameCase{"DotDot", ".."}, NameCase{"Empty", ""},
+                      NameCase{"Cyrillic", "Быстрый график"}),
+    [](const auto &info) { return std::string(info.param.label); });
 
 TEST(NamedMutex, DistinctNamesGetDistinctFiles)
 {
