@@ -22,6 +22,7 @@ public:
 
 private:
     friend class Table;
+    friend class TablePrivate;
     explicit Bookmark(qint64 id) : m_id(id) {}
     qint64 m_id = 0;               // the record's internal identity, never reused within a table
 };

@@ -1,0 +1,121 @@
+#include "platform/db/RecordStore.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cstring>
+
+namespace qb::db {
+
+namespace {
+// Generations are unique across every store of the process, so a bookmark taken from one
+// generation can never name a record of a later one.
+uint32_t nextGeneration()
+{
+    static std::atomic<uint32_t> counter{0};
+    return ++counter;
+}
+} // namespace
+
+RecordStore::RecordStore() : m_generation(nextGeneration()) {}
+
+std::unique_ptr<char[]> RecordStore::pack(std::string_view bytes)
+{
+    const uint32_t n = uint32_t(bytes.size());
+    auto p = std::make_unique_for_overwrite<char[]>(sizeof n + n);
+    std::memcpy(p.get(), &n, sizeof n);
+    std::memcpy(p.get() + sizeof n, bytes.data(), n);
+    return p;
+}
+
+std::string_view RecordStore::bytes(Slot s) const
+{
+    const char *p = m_slots[s].data.get();
+    uint32_t n;
+    std::memcpy(&n, p, sizeof n);
+    return {p + sizeof n, n};
+}
+
+Slot RecordStore::add(std::string_view bytes, int64_t rank)
+{
+    m_slots.push_back({pack(bytes), rank});
+    return Slot(m_slots.size() - 1);
+}
+
+Slot RecordStore::appendLoaded(std::string_view bytes, int64_t rank)
+{
+    const Slot s = add(bytes, rank);
+    m_natural.push_back(s);
+    return s;
+}
+
+Slot RecordStore::append(std::string_view bytes)
+{
+    int64_t rank = RankStep;
+    if (!m_natural.empty()) {
+        const int64_t last = m_slots[m_natural.back()].rank;
+        if (last > INT64_MAX - RankStep)
+            renumber();
+        rank = m_slots[m_natural.back()].rank + RankStep;
+    }
+    return appendLoaded(bytes, rank);
+}
+
+Slot RecordStore::insertBefore(Slot before, std::string_view bytes)
+{
+    if (!isLive(before))
+        return append(bytes);
+    size_t pos = naturalPosition(before);
+    int64_t hi = m_slots[before].rank;
+    int64_t lo = pos == 0 ? hi - 2 * RankStep : m_slots[m_natural[pos - 1]].rank;
+    if (pos == 0 && hi < INT64_MIN + 2 * RankStep)
+        lo = hi; // force a renumber
+    if (hi - lo < 2) {
+        renumber();
+        hi = m_slots[before].rank;
+        lo = pos == 0 ? hi - 2 * RankStep : m_slots[m_natural[pos - 1]].rank;
+    }
+    const Slot s = add(bytes, lo + (hi - lo) / 2);
+    m_natural.insert(m_natural.begin() + std::ptrdiff_t(pos), s);
+    return s;
+}
+
+void RecordStore::replace(Slot s, std::string_view bytes) { m_slots[s].data = pack(bytes); }
+
+void RecordStore::remove(Slot s)
+{
+    m_natural.erase(m_natural.begin() + std::ptrdiff_t(naturalPosition(s)));
+    m_slots[s].data.reset();
+}
+
+void RecordStore::clear()
+{
+    m_slots.clear();
+    m_natural.clear();
+    m_generation = nextGeneration();
+}
+
+void RecordStore::swap(RecordStore &other) noexcept
+{
+    m_slots.swap(other.m_slots);
+    m_natural.swap(other.m_natural);
+    std::swap(m_generation, other.m_generation);
+    std::swap(m_renumbers, other.m_renumbers);
+}
+
+size_t RecordStore::naturalPosition(Slot s) const
+{
+    const int64_t r = m_slots[s].rank;
+    auto it = std::lower_bound(m_natural.begin(), m_natural.end(), r,
+                               [this](Slot a, int64_t rank) { return m_slots[a].rank < rank; });
+    return size_t(it - m_natural.begin());
+}
+
+void RecordStore::renumber()
+{
+    ++m_renumbers;
+    int64_t r = 0;
+    for (Slot s : m_natural)
+        m_slots[s].rank = (r += RankStep);
+}
+
+} // namespace qb::db
