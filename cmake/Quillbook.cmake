@@ -27,18 +27,17 @@ function(qb_test name)
   qb_warnings(${name})
   gtest_discover_tests(${name}
     DISCOVERY_TIMEOUT 120
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QB_TEST_BINARY_DIR=${PROJECT_BINARY_DIR}"
-               TIMEOUT 300)
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 300)
 endfunction()
 
 # qb_program(<name> <sources>... [DEPS <targets>...])
-# A program of the suite: built into <build>/programs and installed into the top of the
+# A program of the suite: built into <build>/bin and installed into the top of the
 # installation folder, beside "Data" and "Attach".
 function(qb_program name)
   cmake_parse_arguments(A "" "" "DEPS" ${ARGN})
   add_executable(${name} ${A_UNPARSED_ARGUMENTS})
   target_link_libraries(${name} PRIVATE ${A_DEPS})
-  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/programs)
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/bin)
   qb_warnings(${name})
   install(TARGETS ${name} RUNTIME DESTINATION .)
 endfunction()

@@ -6,17 +6,26 @@ namespace qb::schemas {
 
 namespace {
 
-FieldDef id() { return {QStringLiteral("ID"), FieldType::AutoInc}; }
-FieldDef integer(const char *name) { return {QString::fromLatin1(name), FieldType::Integer}; }
-FieldDef string(const char *name, int size) { return {QString::fromLatin1(name), FieldType::String, size}; }
-FieldDef date(const char *name) { return {QString::fromLatin1(name), FieldType::Date}; }
-FieldDef richText(const char *name) { return {QString::fromLatin1(name), FieldType::RichText}; }
-FieldDef text(const char *name) { return {QString::fromLatin1(name), FieldType::Text}; }
-FieldDef smallInt(const char *name) { return {QString::fromLatin1(name), FieldType::SmallInt}; }
+FieldDef field(const char *name, FieldType type, int size = 0)
+{
+    FieldDef f;
+    f.name = QString::fromLatin1(name);
+    f.type = type;
+    f.size = size;
+    return f;
+}
+
+FieldDef id() { return field("ID", FieldType::AutoInc); }
+FieldDef integer(const char *name) { return field(name, FieldType::Integer); }
+FieldDef string(const char *name, int size) { return field(name, FieldType::String, size); }
+FieldDef date(const char *name) { return field(name, FieldType::Date); }
+FieldDef richText(const char *name) { return field(name, FieldType::RichText); }
+FieldDef text(const char *name) { return field(name, FieldType::Text); }
+FieldDef smallInt(const char *name) { return field(name, FieldType::SmallInt); }
 
 FieldDef time(const char *name, QVariant defaultValue = {})
 {
-    FieldDef f{QString::fromLatin1(name), FieldType::Time};
+    FieldDef f = field(name, FieldType::Time);
     f.defaultValue = std::move(defaultValue);
     return f;
 }
@@ -24,7 +33,7 @@ FieldDef time(const char *name, QVariant defaultValue = {})
 // Booleans start false and show no text: the grids paint marks for them.
 FieldDef boolean(const char *name)
 {
-    FieldDef f{QString::fromLatin1(name), FieldType::Boolean};
+    FieldDef f = field(name, FieldType::Boolean);
     f.defaultValue = false;
     f.fixedText = QString();
     return f;
@@ -41,7 +50,11 @@ FieldDef priority(const QString &fillerText)
 
 IndexDef index(const char *name, const char *field, bool descending = false)
 {
-    return {QString::fromLatin1(name), QString::fromLatin1(field), descending};
+    IndexDef def;
+    def.name = QString::fromLatin1(name);
+    def.field = QString::fromLatin1(field);
+    def.descending = descending;
+    return def;
 }
 
 } // namespace

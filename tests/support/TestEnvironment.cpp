@@ -27,8 +27,7 @@ QString makeScratchDir(const QString &name)
 
 QString binaryDir()
 {
-    const QByteArray dir = qgetenv("QB_TEST_BINARY_DIR");
-    return dir.isEmpty() ? QString() : QString::fromLocal8Bit(dir) + QStringLiteral("/programs");
+    return QStringLiteral(QB_PROGRAM_DIR);
 }
 
 } // namespace qbtest
