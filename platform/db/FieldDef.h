@@ -17,8 +17,8 @@ struct FieldDef {
     QString name;
     FieldType type = FieldType::String;
     int size = 0;                          // String: the most characters kept
-    QVariant defaultValue;                 // put into every new record
-    std::optional<QString> fixedText;      // text form regardless of value (booleans: "")
+    QVariant defaultValue{};               // put into every new record
+    std::optional<QString> fixedText{};    // text form regardless of value (booleans: "")
 };
 
 // A named index: one key field, ascending or descending. Text keys use qb::TextCollator.
