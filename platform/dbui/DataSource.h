@@ -1,0 +1,48 @@
+#pragma once
+
+#include "platform/db/Table.h"
+
+#include <QObject>
+#include <QPointer>
+
+namespace qb {
+
+// Connects one table to the controls bound to it. The controls listen to the source rather than
+// to the table, so a window can point all of them at another table, or blank them, in one call.
+class DataSource : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(bool enabled READ isEnabled WRITE setEnabled NOTIFY activeChanged)
+
+public:
+    explicit DataSource(QObject *parent = nullptr);
+    explicit DataSource(Table *table, QObject *parent = nullptr);
+
+    Table *table() const { return m_table; }
+    void setTable(Table *table);
+
+    // A disabled source shows nothing: bound controls are blank and read-only, grids are empty.
+    bool isEnabled() const { return m_enabled; }
+    void setEnabled(bool on);
+
+    // A table is set and the source is enabled.
+    bool isActive() const { return m_table && m_enabled; }
+
+signals:
+    void activeChanged();                 // table replaced or source switched: re-read everything
+    void stateChanged(qb::TableState state);
+    void posting();                       // before a post: controls hand over text still being typed
+    void scrolled();                      // the current record changed
+    void recordRefreshed();               // the current record may show other values (post, cancel, ...)
+    void rowsChanged();                   // records came, went or moved (insert, delete, post, view reset)
+    void fieldChanged(int field);         // a value of the edited record was set
+    void recordChanged(int position);     // a record of the view changed in place
+
+private:
+    void connectTable();
+
+    QPointer<Table> m_table;
+    bool m_enabled = true;
+    QList<QMetaObject::Connection> m_connections;
+};
+
+} // namespace qb
