@@ -1,0 +1,420 @@
+#include "shell/SettingsStore.h"
+
+#include "platform/registry/RegistryKey.h"
+#include "platform/system/MessageBoxRecorder.h"
+#include "shell/Encryptit.h"
+#include "support/TestEnvironment.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <gtest/gtest.h>
+
+namespace {
+
+using qb::RegistryKey;
+using qb::Settings;
+namespace Store = qb::SettingsStore;
+
+const QStringList kWindowValues{
+    "WinState",    "WinL",     "WinT",     "WinW",     "WinH",     "CWinState", "CWinL",    "CWinT",
+    "CWinW",       "CWinH",    "NWinState", "NWinL",   "NWinT",    "NWinW",     "NWinH",    "CldWinState",
+    "CldWinL",     "CldWinT",  "CldWinW",  "CldWinH",  "ClWinState", "ClWinL",  "ClWinT",   "ClWinW",
+    "ClWinH",      "MWinState", "MWinL",   "MWinT",    "MWinW",    "MWinH"};
+const QStringList kPanelValues{"ContactsPos", "OverviewPos", "NotesPos",    "NotesTreePos",
+                               "MailPos",     "SchedulePos", "CalendarPos", "CallsPos"};
+
+class SettingsStoreTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_config = qbtest::makeScratchDir(QStringLiteral("config"));
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_config));
+    }
+
+    static RegistryKey key()
+    {
+        auto k = RegistryKey::open(Store::keyPath());
+        EXPECT_TRUE(k.has_value());
+        return k ? *k : *RegistryKey::create(Store::keyPath());
+    }
+
+    static RegistryKey emptyKey()
+    {
+        auto k = RegistryKey::create(Store::keyPath());
+        EXPECT_TRUE(k.has_value());
+        return *k;
+    }
+
+    static Settings readFresh()
+    {
+        Settings s;
+        Store::read(s);
+        return s;
+    }
+
+    static QString programFolder() { return QCoreApplication::applicationDirPath(); }
+
+    static void expectRegistryError(const qb::ScopedMessageBoxRecorder &boxes)
+    {
+        ASSERT_EQ(boxes.count(), 1);
+        EXPECT_EQ(boxes.last().caption, QStringLiteral("Quillbook"));
+        EXPECT_EQ(boxes.last().text, QStringLiteral("Error in system registry"));
+        EXPECT_EQ(boxes.last().icon, QMessageBox::Critical);
+    }
+
+    // Every preference changed from its default, to see them all go to the store and back.
+    static Settings changedPreferences()
+    {
+        Settings s;
+        s.autoSave = false;
+        s.splash = false;
+        s.minimizeToTray = true;
+        s.pulseDial = false;
+        s.useCityPrefics = true;
+        s.cityPrefics = QStringLiteral("8");
+        s.useOutPrefics = true;
+        s.outPrefics = QStringLiteral("9");
+        s.mailUser = QStringLiteral("ivan");
+        s.mailPass = QStringLiteral("Пароль \"1\"");
+        s.popMailHost = QStringLiteral("pop.example.org");
+        s.popMailPort = 995;
+        s.smtpMailHost = QStringLiteral("smtp.example.org");
+        s.smtpMailPort = 587;
+        s.smtpMailSender = QStringLiteral("Ivan Petrov");
+        s.smtpMailAddress = QStringLiteral("ivan@example.org");
+        s.mailDeleteOnRead = false;
+        s.mailDisconnect = true;
+        s.mailUseMAPI = true;
+        s.syncHost = QStringLiteral("time.example.org");
+        return s;
+    }
+
+    QString m_config;
+    qb::ScopedMessageBoxRecorder m_boxes;
+};
+
+TEST_F(SettingsStoreTest, FirstStartCreatesTheKeyWithTheDefaultsInOrder)
+{
+    const Settings s = readFresh();
+
+    const QStringList expected = QStringList{"Path", "AutoSave", "Splash", "PulseDial", "UseCityPrefics",
+                                             "UseOutPrefics", "CityPrefics", "OutPrefics", "MailUser",
+                                             "POPMailHost", "SMTPMailHost", "SMTPMailSender", "SMTPMailAddress",
+                                             "POPMailPort", "SMTPMailPort", "MailDeleteOnRead", "MailDisconnect",
+                                             "MailUseMAPI", "SyncHost"}
+        + kWindowValues + kPanelValues + QStringList{"MinimizeToTray"};
+    const RegistryKey k = key();
+    EXPECT_EQ(k.valueNames(), expected);
+
+    const std::pair<const char *, int> numbers[] = {
+        {"AutoSave", 1},   {"Splash", 1},       {"PulseDial", 1},       {"UseCityPrefics", 0},
+        {"POPMailPort", 110}, {"SMTPMailPort", 25}, {"MailDeleteOnRead", 1}, {"MailUseMAPI", 0},
+        {"WinL", 20},      {"WinW", 600},       {"WinH", 400},          {"CWinL", 110},
+        {"NWinT", 90},     {"CldWinL", 70},     {"ClWinT", 50},         {"MWinL", 30},
+        {"MWinW", 700},    {"MWinH", 500},      {"ContactsPos", 219},   {"OverviewPos", 170},
+        {"NotesTreePos", 100}, {"MailPos", 118}, {"SchedulePos", 217},  {"CalendarPos", 242},
+        {"CallsPos", 245}, {"MinimizeToTray", 0}};
+    for (const auto &[name, value] : numbers) {
+        const auto r = k.readInt(QString::fromLatin1(name));
+        EXPECT_TRUE(r.ok() && r.value == value) << name << " = " << r.value;
+    }
+    EXPECT_EQ(k.readString("Path").value, QString());
+    EXPECT_TRUE(k.readString("Path").ok());
+    EXPECT_EQ(k.readString("SyncHost").value, QStringLiteral("time.nist.gov"));
+
+    Settings defaults;
+    defaults.path = programFolder();
+    EXPECT_EQ(s, defaults);
+    EXPECT_TRUE(m_boxes.isEmpty());
+}
+
+TEST_F(SettingsStoreTest, SecondStartKeepsTheValuesTheFirstDidNotWrite)
+{
+    readFresh();
+    RegistryKey k = key();
+    ASSERT_TRUE(k.writeInt("Splash", 0));
+    ASSERT_TRUE(k.writeInt("MinimizeToTray", 1));
+
+    const Settings s = readFresh();
+    EXPECT_EQ(s.mailPass, QString());
+    EXPECT_EQ(s.mailPassKey, Settings::kDefaultMailPassKey);
+    EXPECT_EQ(s.tzli, (std::array<int, 4>{38, 38, 38, 38}));
+    EXPECT_FALSE(s.splash);
+    EXPECT_TRUE(s.minimizeToTray);
+    EXPECT_EQ(s.syncHost, QStringLiteral("time.nist.gov"));
+    EXPECT_FALSE(Store::readSplash());
+    EXPECT_TRUE(m_boxes.isEmpty());
+}
+
+struct PathCase {
+    const char *label;
+    std::function<void(RegistryKey &)> store;
+    QString expected; // empty: the program's folder
+};
+
+void PrintTo(const PathCase &c, std::ostream *os) { *os << c.label; }
+
+class InstallationPath : public SettingsStoreTest, public ::testing::WithParamInterface<PathCase> {};
+
+TEST_P(InstallationPath, ResolvesToTheStoredFolderOrTheProgramFolder)
+{
+    RegistryKey k = emptyKey();
+    GetParam().store(k);
+    const QString expected = GetParam().expected.isEmpty() ? programFolder() : GetParam().expected;
+    EXPECT_EQ(readFresh().path, expected);
+    EXPECT_FALSE(expected.endsWith(QLatin1Char('/')));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Paths, InstallationPath,
+    ::testing::Values(PathCase{"StoredFolder", [](RegistryKey &k) { k.writeString("Path", "/srv/quillbook"); },
+                               QStringLiteral("/srv/quillbook")},
+                      PathCase{"StoredEmpty", [](RegistryKey &k) { k.writeString("Path", QString()); }, {}},
+                      PathCase{"Missing", [](RegistryKey &) {}, {}},
+                      PathCase{"WrongType", [](RegistryKey &k) { k.writeInt("Path", 5); }, {}}),
+    [](const auto &info) { return std::string(info.param.label); });
+
+struct WrongTypeCase {
+    const char *name;
+    bool asText; // stored as text where a number belongs, else as a number where text belongs
+};
+
+void PrintTo(const WrongTypeCase &c, std::ostream *os) { *os << c.name; }
+
+class WrongTypeValue : public SettingsStoreTest, public ::testing::WithParamInterface<WrongTypeCase> {};
+
+TEST_P(WrongTypeValue, KeepsItsDefaultAndLaterValuesAreStillRead)
+{
+    RegistryKey k = emptyKey();
+    const QString name = QString::fromLatin1(GetParam().name);
+    if (GetParam().asText)
+        ASSERT_TRUE(k.writeString(name, QStringLiteral("0")));
+    else
+        ASSERT_TRUE(k.writeInt(name, 0));
+    // Stored before the broken value in the file, read after it.
+    ASSERT_TRUE(k.writeInt("MinimizeToTray", 1));
+    ASSERT_TRUE(k.writeInt("TZLI4", 5));
+    ASSERT_TRUE(k.writeBinary("CallsPos", QByteArray(4, '\0')));
+
+    Settings expected;
+    expected.path = programFolder();
+    if (name != QLatin1StringView("SyncHost"))
+        expected.syncHost.clear(); // missing text reads as empty
+    expected.minimizeToTray = true;
+    expected.tzli[3] = 5;
+    EXPECT_EQ(readFresh(), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, WrongTypeValue,
+                         ::testing::Values(WrongTypeCase{"AutoSave", true}, WrongTypeCase{"PulseDial", true},
+                                           WrongTypeCase{"WinState", true}, WrongTypeCase{"CWinL", true},
+                                           WrongTypeCase{"ContactsPos", true}, WrongTypeCase{"POPMailPort", true},
+                                           WrongTypeCase{"MailPassKey", true}, WrongTypeCase{"TZLI1", true},
+                                           WrongTypeCase{"CityPrefics", false}, WrongTypeCase{"MailUser", false},
+                                           WrongTypeCase{"MailPass", false},
+                                           WrongTypeCase{"SyncHost", false}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(SettingsStoreTest, MissingTextReadsEmptyAndAnyNonZeroNumberIsTrue)
+{
+    RegistryKey k = emptyKey();
+    const std::pair<const char *, int> flags[] = {{"AutoSave", 0}, {"Splash", 2}, {"MailUseMAPI", -1},
+                                                  {"MailDisconnect", 1}, {"PulseDial", 0}};
+    for (const auto &[name, value] : flags)
+        ASSERT_TRUE(k.writeInt(name, value));
+    const Settings s = readFresh();
+    EXPECT_FALSE(s.autoSave);
+    EXPECT_TRUE(s.splash);
+    EXPECT_TRUE(s.mailUseMAPI);
+    EXPECT_TRUE(s.mailDisconnect);
+    EXPECT_FALSE(s.pulseDial);
+    EXPECT_TRUE(s.mailDeleteOnRead); // missing: default
+    EXPECT_EQ(s.syncHost, QString()); // missing text: empty
+    EXPECT_EQ(s.popMailPort, 110);
+}
+
+TEST_F(SettingsStoreTest, PreferencesAreWrittenInOrderAndReadBack)
+{
+    RegistryKey k = emptyKey();
+    ASSERT_TRUE(k.writeInt("CWinL", 7)); // a layout value that writing preferences leaves alone
+    ASSERT_TRUE(k.writeInt("TZLI2", 12));
+    const Settings written = changedPreferences();
+    Store::writePreferences(written);
+
+    EXPECT_EQ(key().valueNames(),
+              (QStringList{"CWinL", "TZLI2", "AutoSave", "PulseDial", "UseCityPrefics", "UseOutPrefics",
+                           "CityPrefics", "OutPrefics", "Splash", "MailUser", "MailPassKey", "MailPass",
+                           "POPMailHost", "SMTPMailHost", "SMTPMailSender", "SMTPMailAddress", "POPMailPort",
+                           "SMTPMailPort", "MailDeleteOnRead", "MailDisconnect", "MailUseMAPI", "SyncHost",
+                           "MinimizeToTray"}));
+    EXPECT_EQ(key().readInt("MailDisconnect").value, 1);
+    EXPECT_EQ(key().readInt("PulseDial").value, 0);
+
+    Settings expected = written;
+    expected.path = programFolder();
+    expected.contactsWindow.left = 7;
+    expected.tzli[1] = 12;
+    EXPECT_EQ(readFresh(), expected);
+    EXPECT_TRUE(m_boxes.isEmpty());
+}
+
+TEST_F(SettingsStoreTest, LayoutIsWrittenInOrderAndReadBack)
+{
+    emptyKey();
+    Settings written;
+    written.mainWindow = {2, -4, 3, 1024, 768};
+    written.contactsWindow = {1, 1, 2, 3, 4};
+    written.notesWindow = {0, 5, 6, 7, 8};
+    written.calendarWindow = {2, 9, 10, 11, 12};
+    written.callsWindow = {0, 13, 14, 15, 16};
+    written.mailWindow = {1, 17, 18, 19, 20};
+    written.contactsPos = 301;
+    written.overviewPos = 302;
+    written.notesPos = 303;
+    written.notesTreePos = 304;
+    written.mailPos = 305;
+    written.schedulePos = 306;
+    written.calendarPos = 307;
+    written.callsPos = 308;
+    written.mailUser = QStringLiteral("not a layout value");
+    Store::writeLayout(written);
+
+    const RegistryKey k = key();
+    EXPECT_EQ(k.valueNames(), kWindowValues + kPanelValues);
+    EXPECT_EQ(k.readInt("WinL").value, -4);
+    EXPECT_EQ(k.readInt("CldWinH").value, 12);
+    EXPECT_EQ(k.readInt("CallsPos").value, 308);
+
+    const Settings s = readFresh();
+    EXPECT_EQ(s.mainWindow, written.mainWindow);
+    EXPECT_EQ(s.contactsWindow, written.contactsWindow);
+    EXPECT_EQ(s.notesWindow, written.notesWindow);
+    EXPECT_EQ(s.calendarWindow, written.calendarWindow);
+    EXPECT_EQ(s.callsWindow, written.callsWindow);
+    EXPECT_EQ(s.mailWindow, written.mailWindow);
+    EXPECT_EQ((std::array{s.contactsPos, s.overviewPos, s.notesPos, s.notesTreePos, s.mailPos, s.schedulePos,
+                          s.calendarPos, s.callsPos}),
+              (std::array{301, 302, 303, 304, 305, 306, 307, 308}));
+    EXPECT_TRUE(m_boxes.isEmpty());
+}
+
+TEST_F(SettingsStoreTest, WritingWithoutTheKeyShowsTheRegistryErrorAndCreatesNothing)
+{
+    Store::writePreferences(changedPreferences());
+    expectRegistryError(m_boxes);
+    m_boxes.clear();
+    Store::writeLayout(Settings());
+    expectRegistryError(m_boxes);
+    EXPECT_FALSE(RegistryKey::open(Store::keyPath()));
+}
+
+TEST_F(SettingsStoreTest, AutoSaveIsWrittenAloneAndSilently)
+{
+    Store::writeAutoSave(false); // no key: ignored
+    EXPECT_TRUE(m_boxes.isEmpty());
+    EXPECT_FALSE(RegistryKey::open(Store::keyPath()));
+
+    RegistryKey k = emptyKey();
+    Store::writeAutoSave(false);
+    EXPECT_EQ(key().valueNames(), QStringList{"AutoSave"});
+    EXPECT_EQ(key().readInt("AutoSave").value, 0);
+    Store::writeAutoSave(true);
+    EXPECT_EQ(key().readInt("AutoSave").value, 1);
+}
+
+TEST_F(SettingsStoreTest, UnwritableFolderShowsTheRegistryErrorAndKeepsTheDefaults)
+{
+    const QString blocker = m_config + QStringLiteral("/blocker");
+    QFile f(blocker);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.close();
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(blocker));
+
+    Settings defaults;
+    defaults.path = programFolder();
+    EXPECT_EQ(readFresh(), defaults);
+    expectRegistryError(m_boxes);
+    EXPECT_TRUE(Store::readSplash());
+}
+
+TEST_F(SettingsStoreTest, SplashAloneFollowsTheStoreAndDefaultsToTrue)
+{
+    EXPECT_TRUE(Store::readSplash()); // no key
+    RegistryKey k = emptyKey();
+    EXPECT_TRUE(Store::readSplash()); // no value
+    ASSERT_TRUE(k.writeString("Splash", "0"));
+    EXPECT_TRUE(Store::readSplash()); // wrong type
+    ASSERT_TRUE(k.writeInt("Splash", 0));
+    EXPECT_FALSE(Store::readSplash());
+    ASSERT_TRUE(k.writeInt("Splash", 3));
+    EXPECT_TRUE(Store::readSplash());
+    EXPECT_FALSE(RegistryKey::open(Store::keyPath())->hasValue("AutoSave")); // read only
+}
+
+struct PasswordCase {
+    const char *label;
+    QString password;
+    quint16 key;
+};
+
+void PrintTo(const PasswordCase &c, std::ostream *os) { *os << c.label; }
+
+class MailPassword : public SettingsStoreTest, public ::testing::WithParamInterface<PasswordCase> {};
+
+TEST_P(MailPassword, IsStoredScrambledAndReadBack)
+{
+    emptyKey();
+    Settings s;
+    s.mailPass = GetParam().password;
+    s.mailPassKey = GetParam().key;
+    Store::writePreferences(s);
+
+    const RegistryKey k = key();
+    const QString stored = k.readString("MailPass").value;
+    EXPECT_EQ(stored, QString::fromLatin1(qb::Encrypt(s.mailPass.toUtf8(), s.mailPassKey).toHex()));
+    if (!s.mailPass.isEmpty()) {
+        EXPECT_FALSE(stored.contains(s.mailPass));
+    }
+    EXPECT_EQ(k.readInt("MailPassKey").value, s.mailPassKey);
+
+    const Settings back = readFresh();
+    EXPECT_EQ(back.mailPass, s.mailPass);
+    EXPECT_EQ(back.mailPassKey, s.mailPassKey);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Passwords, MailPassword,
+    ::testing::Values(PasswordCase{"Empty", QString(), Settings::kDefaultMailPassKey},
+                      PasswordCase{"Plain", QStringLiteral("secret"), Settings::kDefaultMailPassKey},
+                      PasswordCase{"Unicode", QStringLiteral("пароль ✓"), Settings::kDefaultMailPassKey},
+                      // Its first scrambled byte is zero ('Z' == high byte of the key).
+                      PasswordCase{"ScrambledFormHasZeroBytes", QStringLiteral("Zebra"), 0x5A3C},
+                      PasswordCase{"OwnKey", QStringLiteral("secret"), 0x1234}),
+    [](const auto &info) { return std::string(info.param.label); });
+
+TEST_F(SettingsStoreTest, ZeroByteCaseReallyScramblesToAZero)
+{
+    EXPECT_TRUE(qb::Encrypt(QByteArray("Zebra"), 0x5A3C).contains('\0'));
+}
+
+TEST_F(SettingsStoreTest, StoredPasswordThatIsNotScrambledReadsEmpty)
+{
+    RegistryKey k = emptyKey();
+    ASSERT_TRUE(k.writeString("MailPass", QStringLiteral("plain text")));
+    EXPECT_EQ(readFresh().mailPass, QString());
+    ASSERT_TRUE(k.writeString("MailPass", QStringLiteral("abc"))); // odd number of digits
+    EXPECT_EQ(readFresh().mailPass, QString());
+}
+
+TEST_F(SettingsStoreTest, PasswordKeyOutsideSixteenBitsKeepsTheDefault)
+{
+    RegistryKey k = emptyKey();
+    ASSERT_TRUE(k.writeInt("MailPassKey", 70000));
+    ASSERT_TRUE(k.writeString("MailPass", Store::scramblePassword("secret", Settings::kDefaultMailPassKey)));
+    const Settings s = readFresh();
+    EXPECT_EQ(s.mailPassKey, Settings::kDefaultMailPassKey);
+    EXPECT_EQ(s.mailPass, QStringLiteral("secret"));
+}
+
+} // namespace
