@@ -195,7 +195,9 @@ QString toAsciiLogin(const QString &text)
         else if (const auto it = table.constFind(c); it != table.constEnd())
             out += *it;
     };
-    for (QChar c : text.toLower()) {
+    QString lower = text.toLower();
+    lower.replace(QString::fromUtf8("ου"), QStringLiteral("ou"));   // the Greek digraph reads as one vowel
+    for (QChar c : std::as_const(lower)) {
         if (c == u' ' || c == u'-' || c == u'.') {
             if (!out.isEmpty() && out.back() != u'.')
                 out += u'.';

@@ -42,6 +42,13 @@ benchmark::internal::Benchmark *registerBenchmark(const QString &name, std::func
     });
 }
 
+qint64 scaled(qint64 count)
+{
+    bool ok = false;
+    const double scale = qEnvironmentVariable("QB_BENCH_SCALE").toDouble(&ok);
+    return ok && scale > 0 ? qMax<qint64>(1000, qint64(double(count) * scale)) : count;
+}
+
 int runBenchmarks(int argc, char **argv, const std::function<void()> &registerAll)
 {
     benchmark::Initialize(&argc, argv);

@@ -29,6 +29,10 @@ void compareWithBaseline(benchmark::State &state, const QString &key, double sec
 benchmark::internal::Benchmark *registerBenchmark(const QString &name,
                                                   std::function<void(benchmark::State &)> body);
 
+// A record count scaled by $QB_BENCH_SCALE (for example 0.01 for a quick trial run); the
+// benchmark names carry the scaled count.
+qint64 scaled(qint64 count);
+
 // Runs the registered benchmarks with the usual command line; the shared main of the programs.
 int runBenchmarks(int argc, char **argv, const std::function<void()> &registerAll);
 

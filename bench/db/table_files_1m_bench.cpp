@@ -8,6 +8,6 @@ int main(int argc, char **argv)
 {
     return runBenchmarks(argc, argv, [] {
         for (TableKind kind : {TableKind::Contacts, TableKind::Schedule, TableKind::Mail})
-            registerFileBenchmarks(kind, 1'000'000, 2);
+            registerFileBenchmarks(kind, scaled(1'000'000), 2);
     });
 }

@@ -8,6 +8,6 @@ int main(int argc, char **argv)
 {
     return runBenchmarks(argc, argv, [] {
         for (TableKind kind : AllTableKinds)
-            registerFileBenchmarks(kind, 100'000, 3);
+            registerFileBenchmarks(kind, scaled(100'000), 3);
     });
 }

@@ -7,7 +7,7 @@ using namespace qb::bench;
 int main(int argc, char **argv)
 {
     return runBenchmarks(argc, argv, [] {
-        constexpr qint64 Million = 1'000'000;
+        const qint64 Million = scaled(1'000'000);
         registerFindNearestBenchmark(Million);
         registerFolderFilterBenchmark(Million);
         registerEditSaveBenchmark(TableKind::Contacts, Million, 5);

@@ -29,6 +29,8 @@ struct PayloadCase {
     qint64 bytes;
 };
 
+void PrintTo(const PayloadCase &c, std::ostream *os) { *os << c.name; }
+
 class PayloadBytes : public testing::TestWithParam<PayloadCase> {};
 
 TEST_P(PayloadBytes, CountsWhatTheRecordHolds)
@@ -56,6 +58,8 @@ struct LoginCase {
     const char *text;
     const char *login;
 };
+
+void PrintTo(const LoginCase &c, std::ostream *os) { *os << c.text; }
 
 class AsciiLogin : public testing::TestWithParam<LoginCase> {};
 

@@ -10,6 +10,10 @@
 using namespace qb;
 using namespace qb::bench;
 
+namespace qb::bench {
+void PrintTo(TableKind kind, std::ostream *os) { *os << tableKindName(kind).toStdString(); }
+} // namespace qb::bench
+
 namespace {
 
 QList<QVariantList> generate(TableKind kind, int count, quint64 seed)
@@ -75,8 +79,9 @@ TEST_P(EveryTable, ValuesFitTheirFields)
                 continue;
             const FieldDef &def = schema.fields[f];
             EXPECT_TRUE(holdsFieldType(r[f], def.type)) << qPrintable(def.name) << " " << qPrintable(r[f].toString());
-            if (def.type == FieldType::String)
+            if (def.type == FieldType::String) {
                 EXPECT_LE(r[f].toString().size(), def.size) << qPrintable(def.name);
+            }
         }
     }
 }

@@ -14,6 +14,10 @@
 using namespace qb;
 using namespace qb::bench;
 
+namespace qb::bench {
+void PrintTo(TableKind kind, std::ostream *os);
+} // namespace qb::bench
+
 namespace {
 
 class FilledTable : public testing::TestWithParam<TableKind> {};
@@ -37,10 +41,11 @@ TEST_P(FilledTable, SavedFileHoldsTheGeneratedRecords)
         payload += payloadBytes(again.schema(), expected);
         EXPECT_EQ(table.valueAt(i, 0).toInt(), i + 1);
         for (int f = 1; f < expected.size(); ++f) {
-            if (expected[f].isValid())
+            if (expected[f].isValid()) {
                 EXPECT_EQ(table.valueAt(i, f), expected[f]) << "record " << i << " field " << f;
-            else
+            } else {
                 EXPECT_FALSE(table.valueAt(i, f).isValid()) << "record " << i << " field " << f;
+            }
         }
     }
     EXPECT_EQ(data.payloadBytes, payload);
@@ -63,6 +68,8 @@ struct CommandCase {
     QStringList arguments;       // "%OUT%" stands for the output file
     int exitCode;
 };
+
+void PrintTo(const CommandCase &c, std::ostream *os) { *os << c.name; }
 
 class Qbdatagen : public testing::TestWithParam<CommandCase> {};
 
