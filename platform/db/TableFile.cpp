@@ -409,6 +409,30 @@ bool syncPath(const QByteArray &path, int flags)
     return ok;
 }
 
+// True when the file has a hot journal that a read-only connection cannot roll back.
+bool needsRecovery(SqliteDb &db)
+{
+    SqliteStmt st;
+    int rc = st.prepare(db.get(), QStringLiteral("SELECT count(*) FROM sqlite_master"));
+    if (rc == SQLITE_OK)
+        rc = st.step();
+    return rc == SQLITE_READONLY_ROLLBACK;
+}
+
+void recover(const QString &full, const FileError &err)
+{
+    SqliteDb rw;
+    if (rw.open(full, SQLITE_OPEN_READWRITE) != SQLITE_OK)
+        err.damaged(QStringLiteral("an interrupted save needs write access to be undone"));
+    sqlite3_busy_timeout(rw.get(), 5000);
+    SqliteStmt st;
+    int rc = st.prepare(rw.get(), QStringLiteral("SELECT count(*) FROM sqlite_master"));
+    if (rc == SQLITE_OK)
+        rc = st.step();
+    if (rc != SQLITE_ROW)
+        err.damaged(rw.errorText());
+}
+
 } // namespace
 
 void TableFile::setRowWrittenHook(std::function<void()> hook) { rowHook() = std::move(hook); }
@@ -425,6 +449,14 @@ void TableFile::read(const QString &path, const TableSchema &schema, RecordStore
     if (db.open(full, SQLITE_OPEN_READONLY) != SQLITE_OK)
         throw DbError(QStringLiteral("Cannot open file ") + full);
     sqlite3_busy_timeout(db.get(), 5000);
+    if (needsRecovery(db)) {
+        // A save in place was interrupted: its journal must be played back before anyone reads.
+        db.close();
+        recover(full, err);
+        if (db.open(full, SQLITE_OPEN_READONLY) != SQLITE_OK)
+            throw DbError(QStringLiteral("Cannot open file ") + full);
+        sqlite3_busy_timeout(db.get(), 5000);
+    }
     if (db.exec("BEGIN") != SQLITE_OK)
         err.damaged(db.errorText());
 

@@ -1,0 +1,247 @@
+#include "TableTestSupport.h"
+
+#include "data/TableSchemas.h"
+
+#include <gtest/gtest.h>
+
+using namespace qb;
+using dbtest::EventLog;
+
+namespace {
+
+struct EventCase {
+    const char *name;
+    std::function<void(Table &)> action;
+    QStringList expected;
+};
+
+void PrintTo(const EventCase &c, std::ostream *os) { *os << c.name; }
+
+
+class TableEvents : public ::testing::TestWithParam<EventCase> {};
+
+TEST_P(TableEvents, AreDeliveredInDataSetOrder)
+{
+    Table t(dbtest::everyTypeSchema());
+    dbtest::addNames(t, {"alpha", "beta"});
+    t.first();
+    EventLog log(t);
+    GetParam().action(t);
+    EXPECT_EQ(log.events, GetParam().expected);
+}
+
+const QStringList kInsert = {"state:insert", "afterInsert", "afterScroll"};
+
+INSTANTIATE_TEST_SUITE_P(
+    StateMachine, TableEvents,
+    ::testing::Values(
+        EventCase{"Insert", [](Table &t) { t.insert(); }, kInsert},
+        EventCase{"Append", [](Table &t) { t.append(); }, kInsert},
+        EventCase{"EditThenPost",
+                  [](Table &t) {
+                      t.edit();
+                      t.setValue(u"NAME", QStringLiteral("gamma"));
+                      t.post();
+                  },
+                  {"state:edit", "beforePost", "state:browse", "afterPost"}},
+        EventCase{"SetValueFromBrowseEntersEdit",
+                  [](Table &t) { t.setValue(u"NUM", 7); }, {"state:edit"}},
+        EventCase{"InsertThenPost",
+                  [](Table &t) {
+                      t.insert();
+                      t.post();
+                  },
+                  kInsert + QStringList{"beforePost", "state:browse", "afterPost"}},
+        EventCase{"InsertThenCancel",
+                  [](Table &t) {
+                      t.insert();
+                      t.cancel();
+                  },
+                  kInsert + QStringList{"state:browse", "afterCancel", "afterScroll"}},
+        EventCase{"EditThenCancel",
+                  [](Table &t) {
+                      t.edit();
+                      t.cancel();
+                  },
+                  {"state:edit", "state:browse", "afterCancel"}},
+        EventCase{"Delete", [](Table &t) { t.remove(); }, {"afterDelete", "afterScroll"}},
+        EventCase{"MovingWhileEditingPostsFirst",
+                  [](Table &t) {
+                      t.setValue(u"NUM", 9);
+                      t.next();
+                  },
+                  {"state:edit", "beforePost", "state:browse", "afterPost", "afterScroll"}},
+        EventCase{"NextAtTheEndDoesNotScroll",
+                  [](Table &t) {
+                      t.last();
+                      t.next();
+                  },
+                  {"afterScroll"}},
+        EventCase{"PostInBrowseIsNothing", [](Table &t) { t.post(); }, {}}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST(TableEditing, BeforePostHandlerMaySetFields)
+{
+    Table t(schemas::mail());
+    QObject::connect(&t, &Table::beforePost, [&t] {
+        if (t.isNull(t.fieldIndex(u"STATE")))
+            t.setValue(u"STATE", 1);
+    });
+    t.append();
+    t.setValue(u"SUBJECT", QStringLiteral("hello"));
+    t.post();
+    t.append();
+    t.setValue(u"STATE", 3);
+    t.post();
+    ASSERT_EQ(t.recordCount(), 2);
+    EXPECT_EQ(t.valueAt(0, t.fieldIndex(u"STATE")), QVariant(1));
+    EXPECT_EQ(t.valueAt(1, t.fieldIndex(u"STATE")), QVariant(3));
+}
+
+TEST(TableEditing, InsertSitsBeforeTheCurrentRecordInNaturalOrder)
+{
+    Table t(dbtest::everyTypeSchema());
+    dbtest::addNames(t, {"a", "b", "c"});
+    t.moveTo(1);
+    t.insert();
+    EXPECT_EQ(t.recNo(), 1);
+    EXPECT_EQ(t.recordCount(), 4); // the pending row is shown
+    t.setValue(u"NAME", QStringLiteral("new"));
+    EXPECT_EQ(t.textAt(1, t.fieldIndex(u"NAME")), QStringLiteral("new"));
+    t.post();
+    EXPECT_EQ(dbtest::viewNames(t), (QStringList{"a", "new", "b", "c"}));
+    EXPECT_EQ(t.value(u"NAME").toString(), QStringLiteral("new"));
+
+    t.first();
+    t.insert();
+    t.setValue(u"NAME", QStringLiteral("front"));
+    t.post();
+    EXPECT_EQ(dbtest::viewNames(t), (QStringList{"front", "a", "new", "b", "c"}));
+}
+
+TEST(TableEditing, InsertUnderIndexFallsWhereItsKeySays)
+{
+    Table t(dbtest::everyTypeSchema());
+    t.setIndexName(QStringLiteral("BY_NAME"));
+    dbtest::addNames(t, {"d", "b", "f"});
+    t.first(); // b
+    t.insert();
+    EXPECT_EQ(t.recNo(), 0);
+    t.setValue(u"NAME", QStringLiteral("e"));
+    t.post();
+    EXPECT_EQ(dbtest::viewNames(t), (QStringList{"b", "d", "e", "f"}));
+    EXPECT_EQ(t.recNo(), 2);
+    EXPECT_EQ(t.value(u"NAME").toString(), QStringLiteral("e"));
+    // In natural order it went before "b", the record current at the insert.
+    t.setIndexName(QString());
+    EXPECT_EQ(dbtest::viewNames(t), (QStringList{"d", "e", "b", "f"}));
+}
+
+TEST(TableEditing, EditUnderIndexMovesTheRecordAndKeepsItCurrent)
+{
+    Table t(dbtest::everyTypeSchema());
+    t.setIndexName(QStringLiteral("BY_NAME"));
+    dbtest::addNames(t, {"a", "b", "c"});
+    t.first();
+    t.setValue(u"NAME", QStringLiteral("z"));
+    t.post();
+    EXPECT_EQ(dbtest::viewNames(t), (QStringList{"b", "c", "z"}));
+    EXPECT_EQ(t.recNo(), 2);
+}
+
+TEST(TableEditing, CancelRestoresTheRecord)
+{
+    Table t(dbtest::everyTypeSchema());
+    dbtest::addNames(t, {"a", "b"});
+    t.first();
+    t.setValue(u"NAME", QStringLiteral("x"));
+    EXPECT_EQ(t.state(), TableState::Edit);
+    EXPECT_EQ(t.textAt(0, t.fieldIndex(u"NAME")), QStringLiteral("x"));
+    t.cancel();
+    EXPECT_EQ(t.value(u"NAME").toString(), QStringLiteral("a"));
+
+    t.last();
+    t.append();
+    t.cancel();
+    EXPECT_EQ(t.recordCount(), 2);
+    EXPECT_EQ(t.value(u"NAME").toString(), QStringLiteral("b"));
+}
+
+TEST(TableEditing, DeleteMovesToTheNextRecordOrTheLast)
+{
+    Table t(dbtest::everyTypeSchema());
+    dbtest::addNames(t, {"a", "b", "c"});
+    t.moveTo(1);
+    t.remove();
+    EXPECT_EQ(t.value(u"NAME").toString(), QStringLiteral("c"));
+    t.remove();
+    EXPECT_EQ(t.value(u"NAME").toString(), QStringLiteral("a"));
+    t.remove();
+    EXPECT_TRUE(t.isEmpty());
+    EXPECT_TRUE(t.eof());
+    EXPECT_TRUE(t.bof());
+    EXPECT_THROW(t.remove(), DbError);
+}
+
+TEST(TableEditing, DeleteWhileInsertingCancelsTheInsert)
+{
+    Table t(dbtest::everyTypeSchema());
+    dbtest::addNames(t, {"a"});
+    t.append();
+    t.remove();
+    EXPECT_EQ(t.state(), TableState::Browse);
+    EXPECT_EQ(dbtest::viewNames(t), QStringList{"a"});
+}
+
+TEST(TableEditing, EditOnAnEmptyTableInserts)
+{
+    Table t(dbtest::everyTypeSchema());
+    t.setValue(u"NAME", QStringLiteral("first"));
+    EXPECT_EQ(t.state(), TableState::Insert);
+    t.post();
+    EXPECT_EQ(dbtest::viewNames(t), QStringList{"first"});
+}
+
+TEST(TableEditing, IdsAreAssignedAndReadOnly)
+{
+    Table t(dbtest::everyTypeSchema());
+    dbtest::addNames(t, {"a", "b"});
+    EXPECT_EQ(t.valueAt(0, 0), QVariant(1));
+    EXPECT_EQ(t.valueAt(1, 0), QVariant(2));
+    t.first();
+    EXPECT_THROW(t.setValue(u"ID", 99), DbError);
+    EXPECT_EQ(t.state(), TableState::Browse);
+    t.remove();
+    dbtest::addNames(t, {"c"});
+    EXPECT_EQ(t.valueAt(1, 0), QVariant(3)); // never reused
+}
+
+TEST(TableEditing, ChangeTracking)
+{
+    Table t(dbtest::everyTypeSchema());
+    EXPECT_FALSE(t.hasChanges());
+    dbtest::addNames(t, {"a"});
+    EXPECT_TRUE(t.hasChanges());
+    t.mergeChangeLog();
+    EXPECT_FALSE(t.hasChanges());
+    t.first();
+    t.edit();
+    t.post(); // nothing changed
+    EXPECT_FALSE(t.hasChanges());
+    t.remove();
+    EXPECT_TRUE(t.hasChanges());
+}
+
+TEST(TableEditing, EmptyTableKeepsCounting)
+{
+    Table t(dbtest::everyTypeSchema());
+    dbtest::addNames(t, {"a", "b"});
+    const Bookmark bm = t.bookmark();
+    t.emptyTable();
+    EXPECT_TRUE(t.isEmpty());
+    EXPECT_EQ(t.bookmarkStatus(bm), BookmarkStatus::Gone);
+    dbtest::addNames(t, {"c"});
+    EXPECT_EQ(t.valueAt(0, 0), QVariant(3));
+}
+
+} // namespace
