@@ -1,0 +1,16 @@
+#pragma once
+
+#include <memory>
+
+namespace qb {
+
+class TMainForm;
+
+// Builds the main window and then the module windows Mail, Calls, Calendar, Notes and Contacts,
+// in that order, so that Contacts is the active one. Raises DbError when a table cannot be read.
+std::unique_ptr<TMainForm> createQbookWindows();
+
+// The whole program: single instance, optional splash, the windows, the message loop.
+int runQbook(int argc, char **argv);
+
+} // namespace qb

@@ -1,0 +1,551 @@
+#include "shell/MainForm.h"
+
+#include "platform/system/HelpViewer.h"
+#include "platform/system/MessageBox.h"
+#include "platform/system/Shell.h"
+#include "platform/system/UpdateNotification.h"
+#include "shell/ConfigForm.h"
+#include "shell/LayoutSettings.h"
+#include "shell/MainMenuTable.h"
+#include "shell/ModuleWindow.h"
+#include "shell/SettingsStore.h"
+#include "shell/TrayMode.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QApplication>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDir>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMenuBar>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QStatusBar>
+#include <QStatusTipEvent>
+#include <QStyle>
+#include <QSystemTrayIcon>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+
+namespace qb {
+
+namespace {
+
+constexpr QRect DesignedPlacement{200, 153, 787, 511};
+constexpr int StatePanelWidth = 370;
+constexpr int MainHelpContext = 42;
+
+QKeySequence shortcutOf(const MenuEntry &entry)
+{
+    return QKeySequence(QString::fromLatin1(entry.shortcut), QKeySequence::PortableText);
+}
+
+} // namespace
+
+TMainForm::TMainForm(QWidget *parent) : QMainWindow(parent)
+{
+    setObjectName(QStringLiteral("MainForm"));
+    setWindowTitle(QStringLiteral("Quillbook"));
+    setWindowIcon(QApplication::windowIcon());
+
+    // 1. Every setting starts at its default (the Settings members are initialised so).
+    // 2. The update notification needs no registration: it is a signal on the session bus.
+    // 3. Hints go to the status bar (event()), minimising follows the tray rule (changeEvent()).
+    buildMenus();
+    buildToolBar();
+    buildStatusBar();
+    m_mdiArea = new QMdiArea(this);
+    m_mdiArea->setObjectName(QStringLiteral("MDIClient"));
+    m_mdiArea->setBackground(palette().brush(QPalette::Dark));
+    setCentralWidget(m_mdiArea);
+    m_tray = new TrayMode(this);
+    connect(m_tray, &TrayMode::exitRequested, this, &TMainForm::close);
+    connectCommands();
+
+    // 4. Shared constants and the settings store.
+    m_scrollBarWidth = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    SettingsStore::read(m_settings);
+
+    // 5. The tables; an unreadable file ends the start-up.
+    m_data.loadAll(installDir());
+
+    // 6. Pictures; 7. the valid characters were set on the tables when they were made.
+    loadPictures();
+
+    // 8. Placement.
+    placeWindow();
+
+    // 9. The clipboard watch.
+    connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, &TMainForm::clipboardWatch);
+    clipboardWatch();
+}
+
+TMainForm::~TMainForm() = default;
+
+QString TMainForm::installDir() const
+{
+    return m_settings.path;
+}
+
+QAction *TMainForm::action(const QString &objectName) const
+{
+    return findChild<QAction *>(objectName);
+}
+
+QMenu *TMainForm::menu(const QString &objectName) const
+{
+    return findChild<QMenu *>(objectName);
+}
+
+// --- frame ------------------------------------------------------------------------------------
+
+void TMainForm::buildMenus()
+{
+    QMenuBar *bar = menuBar();
+    bar->setObjectName(QStringLiteral("MainMenu"));
+    QHash<QString, QMenu *> menus;
+    QHash<QString, QActionGroup *> radioGroups;
+
+    for (const MenuEntry &entry : mainMenuEntries()) {
+        const QString parentName = QString::fromLatin1(entry.parent);
+        QMenu *parentMenu = menus.value(parentName);
+        switch (entry.kind) {
+        case MenuEntry::Menu: {
+            QMenu *menu = parentMenu ? parentMenu->addMenu(QString::fromUtf8(entry.caption))
+                                     : bar->addMenu(QString::fromUtf8(entry.caption));
+            menu->setObjectName(QString::fromLatin1(entry.name));
+            menu->menuAction()->setObjectName(QString::fromLatin1(entry.name) + QStringLiteral("Action"));
+            menu->menuAction()->setStatusTip(QString::fromUtf8(entry.hint));
+            menus.insert(menu->objectName(), menu);
+            if (entry.flags & Disabled)
+                setModuleMenuEnabled(menu, false);
+            break;
+        }
+        case MenuEntry::Separator:
+            parentMenu->addSeparator();
+            break;
+        case MenuEntry::Item: {
+            QAction *action = parentMenu->addAction(QString::fromUtf8(entry.caption));
+            action->setObjectName(QString::fromLatin1(entry.name));
+            action->setShortcut(shortcutOf(entry));
+            action->setStatusTip(QString::fromUtf8(entry.hint));
+            action->setToolTip(QString::fromUtf8(entry.hint));
+            if (entry.flags & Radio) {
+                QActionGroup *&group = radioGroups[parentName];
+                if (!group)
+                    group = new QActionGroup(parentMenu);
+                action->setCheckable(true);
+                group->addAction(action);
+            }
+            action->setChecked(entry.flags & Checked);
+            action->setEnabled(!(entry.flags & Disabled));
+            break;
+        }
+        }
+    }
+    m_windowItems = radioGroups.value(QStringLiteral("MMModeItem"));
+    for (Module m : AllModules)
+        action(QString::fromLatin1(moduleInfo(m).windowItemName))->setIcon(moduleIcon(m));
+}
+
+void TMainForm::buildToolBar()
+{
+    m_toolBar = addToolBar(QStringLiteral("Main"));
+    m_toolBar->setObjectName(QStringLiteral("MainToolBar"));
+    m_toolBar->setMovable(false);
+    m_toolBar->setFloatable(false);
+    m_toolBar->setIconSize(QSize(20, 20));
+    m_toolBar->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    m_moduleButtons = new QActionGroup(this);
+    m_moduleButtons->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
+
+    QStyle *st = style();
+    const QHash<QString, QIcon> icons{
+        {QStringLiteral("MTileButton"), st->standardIcon(QStyle::SP_TitleBarNormalButton)},
+        {QStringLiteral("MCascadeButton"), st->standardIcon(QStyle::SP_TitleBarShadeButton)},
+        {QStringLiteral("MCalcButton"), st->standardIcon(QStyle::SP_FileDialogDetailedView)},
+        {QStringLiteral("MSyncButton"), st->standardIcon(QStyle::SP_BrowserReload)},
+        {QStringLiteral("MTZButton"), st->standardIcon(QStyle::SP_DriveNetIcon)},
+        {QStringLiteral("MHelpButton"), st->standardIcon(QStyle::SP_DialogHelpButton)},
+    };
+
+    for (const ToolButtonEntry &entry : mainToolBarEntries()) {
+        if (!entry.name) {
+            m_toolBar->addSeparator();
+            continue;
+        }
+        const QString name = QString::fromLatin1(entry.name);
+        QAction *button = m_toolBar->addAction(QString::fromLatin1(entry.hint));
+        button->setObjectName(name);
+        button->setToolTip(QString::fromLatin1(entry.hint));
+        button->setStatusTip(QString::fromLatin1(entry.hint));
+        button->setIcon(icons.value(name));
+        m_toolBar->widgetForAction(button)->setObjectName(name + QStringLiteral("Widget"));
+        QAction *same = action(QString::fromLatin1(entry.action));
+        connect(button, &QAction::triggered, same, &QAction::trigger);
+    }
+    for (Module m : AllModules) {
+        QAction *button = action(QString::fromLatin1(moduleInfo(m).buttonName));
+        button->setCheckable(true);
+        button->setIcon(moduleIcon(m));
+        m_moduleButtons->addAction(button);
+    }
+    action(QStringLiteral("MCalcButton"))->setCheckable(true);
+}
+
+void TMainForm::buildStatusBar()
+{
+    QStatusBar *bar = statusBar();
+    bar->setObjectName(QStringLiteral("MainStatusBar"));
+    m_statePanel = new QLabel(bar);
+    m_statePanel->setObjectName(QStringLiteral("MainStatusStatePanel"));
+    m_statePanel->setFixedWidth(StatePanelWidth);
+    m_statePanel->setFrameShape(QFrame::Panel);
+    m_statePanel->setFrameShadow(QFrame::Sunken);
+    m_hintPanel = new QLabel(bar);
+    m_hintPanel->setObjectName(QStringLiteral("MainStatusHintPanel"));
+    m_hintPanel->setFrameShape(QFrame::Panel);
+    m_hintPanel->setFrameShadow(QFrame::Sunken);
+    bar->addWidget(m_statePanel);
+    bar->addWidget(m_hintPanel, 1);
+}
+
+void TMainForm::connectCommands()
+{
+    const auto bind = [this](const char *name, void (TMainForm::*slot)()) {
+        connect(action(QString::fromLatin1(name)), &QAction::triggered, this, slot);
+    };
+    bind("MMCfgItem", &TMainForm::MMCfgItemClick);
+    bind("MMPrintersetupItem", &TMainForm::MMPrintersetupItemClick);
+    bind("MMRunREM", &TMainForm::MMRunREMClick);
+    bind("MMRunQS", &TMainForm::MMRunQSClick);
+    bind("MMRunSynch", &TMainForm::MMRunSynchClick);
+    bind("MMExitItem", &TMainForm::MMExitItemClick);
+    bind("MMContactsModeItem", &TMainForm::MMContactsModeItemClick);
+    bind("MMNotesModeItem", &TMainForm::MMNotesModeItemClick);
+    bind("MMCalendarModeItem", &TMainForm::MMCalendarModeItemClick);
+    bind("MMCallsModeItem", &TMainForm::MMCallsModeItemClick);
+    bind("MMMailModeItem", &TMainForm::MMMailModeItemClick);
+    bind("MMTileItem", &TMainForm::MMTileItemClick);
+    bind("MMCascadeItem", &TMainForm::MMCascadeItemClick);
+    bind("MMMinimAllItem", &TMainForm::MMMinimAllItemClick);
+    bind("MMArrangeItem", &TMainForm::MMArrangeItemClick);
+    bind("MMContentsItem", &TMainForm::MMContentsItemClick);
+}
+
+QIcon TMainForm::moduleIcon(Module module) const
+{
+    QStyle *st = style();
+    switch (module) {
+    case Module::Contacts:
+        return st->standardIcon(QStyle::SP_DirHomeIcon);
+    case Module::Notes:
+        return st->standardIcon(QStyle::SP_FileDialogContentsView);
+    case Module::Calendar:
+        return st->standardIcon(QStyle::SP_FileDialogInfoView);
+    case Module::Calls:
+        return st->standardIcon(QStyle::SP_DriveCDIcon);
+    case Module::Mail:
+        return st->standardIcon(QStyle::SP_DialogSaveButton);
+    }
+    return {};
+}
+
+void TMainForm::loadPictures()
+{
+    // Drawn rather than shipped: a tick, a circular arrow, a bell, and the two priority arrows.
+    const auto draw = [](QSize size, auto &&paint) {
+        QPixmap pm(size);
+        pm.fill(Qt::transparent);
+        QPainter p(&pm);
+        p.setRenderHint(QPainter::Antialiasing);
+        paint(p);
+        return pm;
+    };
+    m_calendarMarks[0] = draw(QSize(16, 19), [](QPainter &p) {
+        p.setPen(QPen(QColor(0x2e, 0x7d, 0x32), 2.2));
+        p.drawPolyline(QPolygonF({QPointF(3, 10), QPointF(7, 14), QPointF(13, 5)}));
+    });
+    m_calendarMarks[1] = draw(QSize(16, 19), [](QPainter &p) {
+        p.setPen(QPen(QColor(0x15, 0x65, 0xc0), 1.8));
+        p.drawArc(QRectF(3, 5, 10, 10), 30 * 16, 280 * 16);
+        p.setBrush(QColor(0x15, 0x65, 0xc0));
+        p.drawPolygon(QPolygonF({QPointF(11, 3), QPointF(14, 7), QPointF(9, 8)}));
+    });
+    m_calendarMarks[2] = draw(QSize(16, 19), [](QPainter &p) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(0xf9, 0xa8, 0x25));
+        p.drawChord(QRectF(3, 4, 10, 12), 0, 180 * 16);
+        p.drawRect(QRectF(3, 9.5, 10, 4));
+        p.drawEllipse(QRectF(6.5, 13.5, 3, 3));
+    });
+    m_calendarMarks[3] = draw(QSize(7, 19), [](QPainter &p) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(0xc6, 0x28, 0x28));
+        p.drawPolygon(QPolygonF({QPointF(3.5, 4), QPointF(7, 10), QPointF(0, 10)}));
+        p.drawRect(QRectF(2, 10, 3, 5));
+    });
+    m_calendarMarks[4] = draw(QSize(7, 19), [](QPainter &p) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(0x15, 0x65, 0xc0));
+        p.drawRect(QRectF(2, 4, 3, 5));
+        p.drawPolygon(QPolygonF({QPointF(0, 9), QPointF(7, 9), QPointF(3.5, 15)}));
+    });
+}
+
+QPixmap TMainForm::calendarMark(int resourceId) const
+{
+    const int i = resourceId - 2001;
+    return i >= 0 && i < int(m_calendarMarks.size()) ? m_calendarMarks[i] : QPixmap();
+}
+
+void TMainForm::placeWindow()
+{
+    const WindowPlacement &placement = m_settings.mainWindow;
+    if (placement.state == 0) {
+        setGeometry(boundsOf(placement));
+    } else {
+        setGeometry(DesignedPlacement);
+        if (placement.state == 2)
+            setWindowState(windowState() | Qt::WindowMaximized);
+    }
+}
+
+// --- module windows -----------------------------------------------------------------------------
+
+void TMainForm::addModuleWindow(ModuleWindow *window)
+{
+    m_modules[static_cast<int>(window->module())] = window;
+}
+
+bool TMainForm::allModulesCreated() const
+{
+    return std::all_of(m_modules.begin(), m_modules.end(), [](ModuleWindow *w) { return w != nullptr; });
+}
+
+void TMainForm::moduleActivated(ModuleWindow &window)
+{
+    for (Module m : AllModules) {
+        const ModuleInfo &info = moduleInfo(m);
+        const bool own = m == window.module();
+        setModuleMenuEnabled(menu(QString::fromLatin1(info.menuName)), own);
+        action(QString::fromLatin1(info.windowItemName))->setChecked(own);
+        action(QString::fromLatin1(info.buttonName))->setChecked(own);
+    }
+    setStateLine(window.stateLine());
+}
+
+void TMainForm::setStateLine(const QString &text)
+{
+    m_statePanel->setText(text);
+}
+
+// A disabled module menu must not answer its shortcuts either: the same keys (Ctrl+M, Shift+F1,
+// ...) belong to several module menus. Each item keeps its own enabled state.
+void TMainForm::setModuleMenuEnabled(QMenu *menu, bool enabled)
+{
+    menu->menuAction()->setEnabled(enabled);
+    const QList<QAction *> actions = menu->findChildren<QAction *>();
+    for (QAction *a : actions) {
+        if (a->isSeparator() || a == menu->menuAction())
+            continue;
+        if (!enabled && !a->shortcut().isEmpty()) {
+            a->setProperty("qbSuspendedShortcut", a->shortcut());
+            a->setShortcut(QKeySequence());
+        } else if (enabled && a->property("qbSuspendedShortcut").isValid()) {
+            a->setShortcut(a->property("qbSuspendedShortcut").value<QKeySequence>());
+            a->setProperty("qbSuspendedShortcut", QVariant());
+        }
+    }
+}
+
+void TMainForm::bringModuleForward(Module module)
+{
+    if (ModuleWindow *w = moduleWindow(module))
+        w->bringForward();
+    for (Module m : AllModules)
+        action(QString::fromLatin1(moduleInfo(m).buttonName))->setChecked(m == module);
+}
+
+void TMainForm::MMContactsModeItemClick() { bringModuleForward(Module::Contacts); }
+void TMainForm::MMNotesModeItemClick() { bringModuleForward(Module::Notes); }
+void TMainForm::MMCalendarModeItemClick() { bringModuleForward(Module::Calendar); }
+void TMainForm::MMCallsModeItemClick() { bringModuleForward(Module::Calls); }
+void TMainForm::MMMailModeItemClick() { bringModuleForward(Module::Mail); }
+
+void TMainForm::MMTileItemClick()
+{
+    // Horizontal tiling: the module windows stacked one above the other, full width.
+    const QList<QMdiSubWindow *> windows = m_mdiArea->subWindowList();
+    QList<QMdiSubWindow *> shown;
+    for (QMdiSubWindow *w : windows) {
+        if (!w->isMinimized())
+            shown << w;
+    }
+    if (shown.isEmpty())
+        return;
+    const QRect area = m_mdiArea->viewport()->rect();
+    const int height = area.height() / int(shown.size());
+    for (int i = 0; i < shown.size(); ++i) {
+        shown[i]->showNormal();
+        shown[i]->setGeometry(0, i * height, area.width(), height);
+    }
+}
+
+void TMainForm::MMCascadeItemClick() { m_mdiArea->cascadeSubWindows(); }
+
+void TMainForm::MMMinimAllItemClick()
+{
+    for (ModuleWindow *w : m_modules) {
+        if (w)
+            w->showMinimized();
+    }
+}
+
+void TMainForm::MMArrangeItemClick()
+{
+    // Minimised windows line up along the bottom edge of the MDI area.
+    const QRect area = m_mdiArea->viewport()->rect();
+    int x = 0;
+    for (QMdiSubWindow *w : m_mdiArea->subWindowList()) {
+        if (!w->isMinimized())
+            continue;
+        const QSize size = w->size();
+        if (x > 0 && x + size.width() > area.width())
+            x = 0;
+        w->move(x, area.height() - size.height());
+        x += size.width();
+    }
+}
+
+// --- File and Help menus ------------------------------------------------------------------------
+
+void TMainForm::MMCfgItemClick()
+{
+    runPreferencesCommand(m_settings, this);
+}
+
+void TMainForm::MMPrintersetupItemClick()
+{
+    QPrinter printer;
+    QPrintDialog dialog(&printer, this);
+    dialog.setObjectName(QStringLiteral("PrinterSetupDialog"));
+    dialog.exec();
+}
+
+void TMainForm::startSibling(const char *programName)
+{
+    // What the desktop does with a missing program is not our business; nothing is shown.
+    startProgram(installDir() + QLatin1Char('/') + QString::fromLatin1(programName));
+}
+
+void TMainForm::MMRunREMClick() { startSibling("qbkrem"); }
+void TMainForm::MMRunQSClick() { startSibling("qbkqs"); }
+void TMainForm::MMRunSynchClick() { startSibling("qbksynch"); }
+void TMainForm::MMExitItemClick() { close(); }
+
+void TMainForm::MMContentsItemClick() { showHelpContents(this); }
+
+// --- events -------------------------------------------------------------------------------------
+
+bool TMainForm::event(QEvent *event)
+{
+    if (event->type() == QEvent::StatusTip) {
+        m_hintPanel->setText(static_cast<QStatusTipEvent *>(event)->tip());
+        return true;
+    }
+    return QMainWindow::event(event);
+}
+
+void TMainForm::changeEvent(QEvent *event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange && isMinimized() && m_settings.minimizeToTray) {
+        // Hide after the minimise has finished; without a tray the window stays an ordinary icon.
+        QTimer::singleShot(0, this, [this] {
+            if (isMinimized() && m_settings.minimizeToTray)
+                m_tray->enter();
+        });
+    }
+}
+
+void TMainForm::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_F1 && event->modifiers() == Qt::NoModifier) {
+        showHelp(MainHelpContext, this);
+        return;
+    }
+    QMainWindow::keyPressEvent(event);
+}
+
+void TMainForm::clipboardWatch()
+{
+    if (!allModulesCreated())
+        return;
+    for (ModuleWindow *w : m_modules)
+        w->clipboardChanged();
+}
+
+void TMainForm::postUpdateNotification()
+{
+    qb::postUpdateNotification();
+}
+
+void TMainForm::closeEvent(QCloseEvent *event)
+{
+    runShutdown();
+    event->accept();
+}
+
+void TMainForm::runShutdown()
+{
+    if (m_shutdownState != ShutdownState::Running)
+        return;
+    m_shutdownState = ShutdownState::InProgress;
+
+    // 1. Pending records; 2. the tables as one unit.
+    try {
+        m_data.postPending();
+    } catch (const DbError &) {
+        // A record that cannot be posted stays out; the saved tables hold what was posted.
+    }
+    if (m_data.saveAll(installDir()))
+        messageBox(QStringLiteral("Quillbook"), QStringLiteral("Unable to save data"), QMessageBox::Critical);
+
+    // 3. Folder trees: each failure is silent and stops nothing.
+    for (ModuleWindow *w : m_modules) {
+        if (w)
+            w->saveFolderTree();
+    }
+    // 4. The other programs re-read what they show; 5. the layout.
+    postUpdateNotification();
+    storeLayout();
+    m_tray->icon()->hide();
+    m_shutdownState = ShutdownState::Done;
+}
+
+void TMainForm::storeLayout()
+{
+    WindowPlacement main{isMaximized() ? 2 : 0, geometry().left(), geometry().top(), geometry().width(),
+                         geometry().height()};
+    if (isMaximized() || isMinimized()) {
+        const QRect normal = normalGeometry();
+        main.left = normal.left();
+        main.top = normal.top();
+        main.width = normal.width();
+        main.height = normal.height();
+    }
+    m_settings.mainWindow = main;
+    for (ModuleWindow *w : m_modules) {
+        if (w)
+            modulePlacement(m_settings, w->module()) = w->placement();
+    }
+    SettingsStore::writeLayout(m_settings);
+}
+
+} // namespace qb

@@ -1,0 +1,127 @@
+#pragma once
+
+#include "data/DataStore.h"
+#include "shell/ModuleInfo.h"
+#include "shell/Settings.h"
+
+#include <QMainWindow>
+#include <QPixmap>
+#include <array>
+#include <memory>
+
+class QActionGroup;
+class QLabel;
+class QMdiArea;
+class QMenu;
+class QToolBar;
+
+namespace qb {
+
+class ModuleWindow;
+class TrayMode;
+
+// The main window of qbook: an MDI frame that owns the tables, holds the settings in memory, and
+// carries the main menu, the tool bar and the status bar through which every module window's
+// commands are reached. Building it loads the six tables; a table that cannot be read raises
+// DbError out of the constructor.
+class TMainForm : public QMainWindow {
+    Q_OBJECT
+
+public:
+    explicit TMainForm(QWidget *parent = nullptr);
+    ~TMainForm() override;
+
+    DataStore &dataStore() { return m_data; }
+    Settings &settings() { return m_settings; }
+    const Settings &settings() const { return m_settings; }
+    QString installDir() const;
+
+    QMdiArea *mdiArea() const { return m_mdiArea; }
+    QAction *action(const QString &objectName) const;
+    QMenu *menu(const QString &objectName) const;
+    QToolBar *toolBar() const { return m_toolBar; }
+    QLabel *statePanel() const { return m_statePanel; }
+    QLabel *hintPanel() const { return m_hintPanel; }
+    TrayMode &trayMode() const { return *m_tray; }
+
+    // Shared resources of the module windows.
+    int scrollBarWidth() const { return m_scrollBarWidth; }
+    static constexpr float RulerScale = 4.0f / 3.0f;   // ruler pixels per point of indent
+    static constexpr int RulerOffset = 6;
+    // The calendar marks 2001 (done), 2002 (recurring), 2003 (notify), 2004 (high), 2005 (low).
+    QPixmap calendarMark(int resourceId) const;
+    QIcon moduleIcon(Module module) const;
+
+    // Module windows register themselves here once created; the frame forwards to them.
+    void addModuleWindow(ModuleWindow *window);
+    ModuleWindow *moduleWindow(Module module) const { return m_modules[static_cast<int>(module)]; }
+    bool allModulesCreated() const;
+    // The bookkeeping every module window runs when it is activated.
+    void moduleActivated(ModuleWindow &window);
+    void setStateLine(const QString &text);
+
+    // Posts the update notification "QBK_UPNOTIFY" to the other programs.
+    void postUpdateNotification();
+    bool isShuttingDown() const { return m_shutdownState != ShutdownState::Running; }
+
+    // The routine the clipboard watch runs on every change.
+    void clipboardWatch();
+
+public slots:
+    // File menu.
+    void MMCfgItemClick();
+    void MMPrintersetupItemClick();
+    void MMRunREMClick();
+    void MMRunQSClick();
+    void MMRunSynchClick();
+    void MMExitItemClick();
+    // Window menu and module buttons.
+    void MMContactsModeItemClick();
+    void MMNotesModeItemClick();
+    void MMCalendarModeItemClick();
+    void MMCallsModeItemClick();
+    void MMMailModeItemClick();
+    void MMTileItemClick();
+    void MMCascadeItemClick();
+    void MMMinimAllItemClick();
+    void MMArrangeItemClick();
+    // Help menu.
+    void MMContentsItemClick();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void changeEvent(QEvent *event) override;
+    bool event(QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    enum class ShutdownState { Running, InProgress, Done };
+
+    void buildMenus();
+    void buildToolBar();
+    void buildStatusBar();
+    void connectCommands();
+    void loadPictures();
+    void placeWindow();
+    void bringModuleForward(Module module);
+    void setModuleMenuEnabled(QMenu *menu, bool enabled);
+    void startSibling(const char *programName);
+    void runShutdown();
+    void storeLayout();
+
+    DataStore m_data;
+    Settings m_settings;
+    QMdiArea *m_mdiArea = nullptr;
+    QToolBar *m_toolBar = nullptr;
+    QLabel *m_statePanel = nullptr;
+    QLabel *m_hintPanel = nullptr;
+    QActionGroup *m_windowItems = nullptr;
+    QActionGroup *m_moduleButtons = nullptr;
+    TrayMode *m_tray = nullptr;
+    std::array<ModuleWindow *, 5> m_modules{};
+    std::array<QPixmap, 5> m_calendarMarks;
+    int m_scrollBarWidth = 0;
+    ShutdownState m_shutdownState = ShutdownState::Running;
+};
+
+} // namespace qb

@@ -1,0 +1,106 @@
+#include "shell/ModuleWindow.h"
+
+#include "platform/system/HelpViewer.h"
+#include "shell/LayoutSettings.h"
+#include "shell/MainForm.h"
+
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QMdiArea>
+
+namespace qb {
+
+ModuleWindow::ModuleWindow(TMainForm &mainForm, Module module)
+    : QMdiSubWindow(nullptr), m_mainForm(mainForm), m_module(module)
+{
+    setObjectName(QString::fromLatin1(info().className));
+    setWindowTitle(QString::fromLatin1(info().caption));
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    setWindowIcon(mainForm.moduleIcon(module));
+    mainForm.addModuleWindow(this);
+    connect(this, &QMdiSubWindow::windowStateChanged, this,
+            [this](Qt::WindowStates oldState, Qt::WindowStates newState) {
+                if (newState.testFlag(Qt::WindowActive) && !oldState.testFlag(Qt::WindowActive))
+                    updateFrame();
+            });
+}
+
+void ModuleWindow::place(const WindowPlacement &placement)
+{
+    m_normalBounds = boundsOf(placement);
+    m_mainForm.mdiArea()->addSubWindow(this);
+    setGeometry(m_normalBounds);
+    switch (placement.state) {
+    case 1:
+        showMinimized();
+        break;
+    case 2:
+        showMaximized();
+        break;
+    default:
+        showNormal();
+        setGeometry(m_normalBounds);
+        break;
+    }
+}
+
+WindowPlacement ModuleWindow::placement() const
+{
+    const int state = isMinimized() ? 1 : isMaximized() ? 2 : 0;
+    const QRect bounds = state == 0 ? geometry() : m_normalBounds;
+    return {state, bounds.left(), bounds.top(), bounds.width(), bounds.height()};
+}
+
+void ModuleWindow::bringForward()
+{
+    if (isMinimized())
+        showNormal();
+    m_mainForm.mdiArea()->setActiveSubWindow(this);
+    updateFrame();
+}
+
+void ModuleWindow::updateFrame()
+{
+    m_mainForm.moduleActivated(*this);
+}
+
+void ModuleWindow::closeEvent(QCloseEvent *event)
+{
+    // Module windows live until the program ends: the close box only minimises.
+    if (m_mainForm.isShuttingDown()) {
+        event->accept();
+        return;
+    }
+    event->ignore();
+    showMinimized();
+}
+
+void ModuleWindow::moveEvent(QMoveEvent *event)
+{
+    QMdiSubWindow::moveEvent(event);
+    rememberNormalBounds();
+}
+
+void ModuleWindow::resizeEvent(QResizeEvent *event)
+{
+    QMdiSubWindow::resizeEvent(event);
+    rememberNormalBounds();
+}
+
+void ModuleWindow::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_F1 && event->modifiers() == Qt::NoModifier) {
+        showHelp(info().helpContext, this);
+        event->accept();
+        return;
+    }
+    QMdiSubWindow::keyPressEvent(event);
+}
+
+void ModuleWindow::rememberNormalBounds()
+{
+    if (!isMinimized() && !isMaximized() && isVisible())
+        m_normalBounds = geometry();
+}
+
+} // namespace qb

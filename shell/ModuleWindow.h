@@ -1,0 +1,56 @@
+#pragma once
+
+#include "shell/ModuleInfo.h"
+#include "shell/Settings.h"
+
+#include <QMdiSubWindow>
+
+namespace qb {
+
+class TMainForm;
+
+// Base of the five module windows: an MDI child of the main window that lives from start-up
+// to shutdown. Closing it only minimises it; activating it, by whatever means, makes its module
+// menu the enabled one and puts its state line into the status bar.
+class ModuleWindow : public QMdiSubWindow {
+    Q_OBJECT
+
+public:
+    ModuleWindow(TMainForm &mainForm, Module module);
+
+    Module module() const { return m_module; }
+    const ModuleInfo &info() const { return moduleInfo(m_module); }
+    TMainForm &mainForm() const { return m_mainForm; }
+
+    // The text the main window shows in its first status panel while this window is active.
+    virtual QString stateLine() const = 0;
+    // Called on every change of the clipboard once all five module windows exist.
+    virtual void clipboardChanged() {}
+    // Called at shutdown after the tables were saved: write the folder file, if any.
+    virtual void saveFolderTree() {}
+
+    // Adds the window to the main window's MDI area and applies a stored placement.
+    void place(const WindowPlacement &placement);
+    // The placement to store: the current state, and the bounds of the normal window.
+    WindowPlacement placement() const;
+
+    // Brings the window to the front (restoring it when minimised), which activates it.
+    void bringForward();
+    // Re-runs the activation bookkeeping (also done on every activation).
+    void updateFrame();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    void rememberNormalBounds();
+
+    TMainForm &m_mainForm;
+    Module m_module;
+    QRect m_normalBounds;
+};
+
+} // namespace qb
