@@ -273,6 +273,7 @@ void DBGrid::keyPressEvent(QKeyEvent *event)
             return;
         }
     }
+    QScopedValueRollback inKeyPress(m_inKeyPress, true);
     QTableView::keyPressEvent(event);
 }
 

@@ -51,6 +51,7 @@ public:
     void setReadOnly(bool on);
     bool isReadOnly() const { return m_readOnly; }
     bool canEditInPlace() const;
+    bool isEditingCell() const { return state() == EditingState; }   // an in-place editor is open
 
     // The records of the selected rows in the order the user selected them.
     QList<Bookmark> selectedBookmarks() const;
@@ -67,6 +68,9 @@ public:
     using KeyHook = std::function<bool(QKeyEvent *)>;
     void setKeyHook(KeyHook hook) { m_keyHook = std::move(hook); }
     bool runKeyHook(QKeyEvent *event);
+    // The same for keys arriving in the in-place editor; a key the grid passes on to the editor
+    // it opens has been seen already.
+    bool runEditorKeyHook(QKeyEvent *event) { return !m_inKeyPress && runKeyHook(event); }
 
     // Called to paint each cell; it may call cell.paintDefault() and paint over it. Returning
     // true means the cell is done; false lets the grid paint it as usual.
@@ -99,6 +103,7 @@ private:
     Options m_options;
     bool m_readOnly = false;
     bool m_syncing = false;
+    bool m_inKeyPress = false;
     QPointer<QMenu> m_popupMenu;
     KeyHook m_keyHook;
     CellPaintHook m_cellPaintHook;

@@ -71,7 +71,7 @@ void DBGridDelegate::setEditorData(QWidget *editor, const QModelIndex &index) co
 bool DBGridDelegate::eventFilter(QObject *watched, QEvent *event)
 {
     // The grid's key hook sees the editor's keys first, as it sees its own.
-    if (event->type() == QEvent::KeyPress && m_grid->runKeyHook(static_cast<QKeyEvent *>(event)))
+    if (event->type() == QEvent::KeyPress && m_grid->runEditorKeyHook(static_cast<QKeyEvent *>(event)))
         return true;
     return QStyledItemDelegate::eventFilter(watched, event);
 }
