@@ -1,0 +1,93 @@
+#include "DbuiFixture.h"
+
+#include "platform/dbui/DBMemo.h"
+#include "platform/dbui/DBText.h"
+
+#include <QTest>
+
+using namespace dbuitest;
+using qb::DBMemo;
+using qb::DBText;
+using qb::TableState;
+
+TEST(DBMemo, ShowsATextBlobAsUtf8AndStoresTypingAsUtf8)
+{
+    People people(2);
+    people.table->setValue(Note, QStringLiteral("Привет\nline two").toUtf8());
+    people.table->post();
+    DBMemo memo;
+    memo.bind(&people.source, QStringLiteral("NOTE"));
+    EXPECT_EQ(memo.toPlainText(), QStringLiteral("Привет\nline two"));
+
+    memo.moveCursor(QTextCursor::End);
+    typeText(&memo, QStringLiteral("ё!"));
+    EXPECT_EQ(people.table->state(), TableState::Edit);
+    EXPECT_EQ(people.table->value(Note).toByteArray(), QStringLiteral("Привет\nline twoё!").toUtf8());
+}
+
+TEST(DBMemo, BoundToAStringFieldStoresText)
+{
+    People people(1);
+    DBMemo memo;
+    memo.bind(&people.source, QStringLiteral("NAME"));
+    memo.moveCursor(QTextCursor::End);
+    QTest::keyClicks(&memo, "x");
+    EXPECT_EQ(people.table->value(Name), QVariant(QStringLiteral("P0000x")));
+}
+
+TEST(DBMemo, FollowsTheCursorWithoutEditingTheTable)
+{
+    People people(2);
+    DBMemo memo;
+    memo.bind(&people.source, QStringLiteral("NOTE"));
+    people.table->next();
+    EXPECT_EQ(memo.toPlainText(), "note 1");
+    people.table->setValue(Note, QByteArray("set by the program"));
+    EXPECT_EQ(memo.toPlainText(), "set by the program");
+    people.table->cancel();
+    EXPECT_EQ(memo.toPlainText(), "note 1");
+    EXPECT_EQ(people.table->state(), TableState::Browse);
+}
+
+TEST(DBMemo, IsBlankAndReadOnlyWithoutARecord)
+{
+    People people(0);
+    DBMemo memo;
+    memo.bind(&people.source, QStringLiteral("NOTE"));
+    EXPECT_TRUE(memo.isReadOnly());
+    QTest::keyClicks(&memo, "abc");
+    EXPECT_EQ(people.table->recordCount(), 0);
+    EXPECT_EQ(memo.toPlainText(), "");
+}
+
+TEST(DBText, ShowsTheTextFormOfTheCurrentRecord)
+{
+    People people(2);
+    DBText label;
+    label.bind(&people.source, QStringLiteral("AGE"));
+    EXPECT_EQ(label.text(), "20");
+    people.table->next();
+    EXPECT_EQ(label.text(), "21");
+    people.table->setValue(Age, 99);
+    EXPECT_EQ(label.text(), "99");
+    people.source.setEnabled(false);
+    EXPECT_EQ(label.text(), "");
+}
+
+TEST(DBText, ShowsMarkupAsPlainText)
+{
+    People people(1);
+    people.table->setValue(Name, QStringLiteral("<b>bold</b>"));
+    DBText label;
+    label.bind(&people.source, QStringLiteral("NAME"));
+    EXPECT_EQ(label.textFormat(), Qt::PlainText);
+    EXPECT_EQ(label.text(), "<b>bold</b>");
+}
+
+TEST(DBText, UnknownFieldShowsNothing)
+{
+    People people(1);
+    DBText label;
+    label.bind(&people.source, QStringLiteral("NO_SUCH_FIELD"));
+    EXPECT_EQ(label.text(), "");
+}
