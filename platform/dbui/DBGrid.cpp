@@ -84,10 +84,12 @@ void DBGrid::applyOptions()
     setSelectionBehavior(m_options & RowSelect ? SelectRows : SelectItems);
     setSelectionMode(m_options & MultiSelect ? ExtendedSelection : SingleSelection);
     const bool editable = canEditInPlace();
+    // Made read-only while a cell is being edited: keep what was typed and close the editor.
     if (!editable && state() == EditingState) {
-        if (QWidget *editor = indexWidget(currentIndex()))
+        if (QWidget *editor = indexWidget(currentIndex())) {
             commitData(editor);
-        QTableView::closeEditor(indexWidget(currentIndex()), QAbstractItemDelegate::NoHint);
+            QTableView::closeEditor(editor, QAbstractItemDelegate::NoHint);
+        }
     }
     m_model->setEditable(editable);
     setEditTriggers(editable ? (DoubleClicked | SelectedClicked | EditKeyPressed | AnyKeyPressed) : NoEditTriggers);

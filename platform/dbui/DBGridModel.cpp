@@ -221,15 +221,17 @@ bool DBGridModel::setData(const QModelIndex &index, const QVariant &value, int r
     if (index.row() >= t->recordCount())
         return false;
     QWidget *parent = QApplication::activeWindow();
-    return dbui::guardedCall(parent, [&] {
+    bool stored = false;
+    dbui::guardedCall(parent, [&] {
         const QVariant typed = dbui::valueFromText(t->field(f), value.toString());
         if (t->recNo() != index.row() && !t->moveTo(index.row()))
             return;
-        // Nothing typed into a cell left empty: no reason to start an edit.
-        if (t->state() == TableState::Browse && typed == t->value(f))
-            return;
-        t->setValue(f, typed);
+        // The same value committed from a browsing record: no reason to start an edit.
+        if (t->state() != TableState::Browse || typed != t->value(f))
+            t->setValue(f, typed);
+        stored = true;
     });
+    return stored;
 }
 
 } // namespace qb

@@ -430,3 +430,14 @@ TEST(DBGrid, AHundredThousandRecordsAreReadWhereTheyLie)
     grid.scrollToBottom();
     EXPECT_FALSE(grid.grab().isNull());
 }
+
+TEST(DBGrid, MadeReadOnlyWhileEditingKeepsTheTypedText)
+{
+    ShownGrid g;
+    g.click(1);
+    QLineEdit *editor = g.typeIntoCell("Kept");
+    ASSERT_NE(editor, nullptr);
+    g.grid.setReadOnly(true);                  // as a key hook does for Ctrl+Delete
+    EXPECT_FALSE(g.grid.isEditingCell());
+    EXPECT_EQ(g.table().value(Name).toString(), "Kept");
+}
