@@ -78,8 +78,15 @@ void DataStore::loadAll(const QString &installDir)
 void DataStore::postPending()
 {
     for (TableId id : PostOrder) {
-        if (table(id).isEditing())
-            table(id).post();
+        Table &t = table(id);
+        if (!t.isEditing())
+            continue;
+        // A record that cannot be posted must not keep the other tables from being posted.
+        try {
+            t.post();
+        } catch (const DbError &) {
+            t.cancel();
+        }
     }
 }
 

@@ -62,6 +62,8 @@ TMainForm::TMainForm(QWidget *parent) : QMainWindow(parent)
     m_mdiArea = new QMdiArea(this);
     m_mdiArea->setObjectName(QStringLiteral("MDIClient"));
     m_mdiArea->setBackground(palette().brush(QPalette::Dark));
+    // Each module window keeps the state it was given; activating one never maximises it.
+    m_mdiArea->setOption(QMdiArea::DontMaximizeSubWindowOnActivation);
     setCentralWidget(m_mdiArea);
     m_tray = new TrayMode(this);
     connect(m_tray, &TrayMode::exitRequested, this, &TMainForm::close);
@@ -500,6 +502,8 @@ void TMainForm::closeEvent(QCloseEvent *event)
 {
     runShutdown();
     event->accept();
+    // Also when the window was hidden in the tray and so is no "last window" to close.
+    QCoreApplication::quit();
 }
 
 void TMainForm::runShutdown()
@@ -509,11 +513,7 @@ void TMainForm::runShutdown()
     m_shutdownState = ShutdownState::InProgress;
 
     // 1. Pending records; 2. the tables as one unit.
-    try {
-        m_data.postPending();
-    } catch (const DbError &) {
-        // A record that cannot be posted stays out; the saved tables hold what was posted.
-    }
+    m_data.postPending();
     if (m_data.saveAll(installDir()))
         messageBox(QStringLiteral("Quillbook"), QStringLiteral("Unable to save data"), QMessageBox::Critical);
 

@@ -14,6 +14,18 @@ namespace {
 int g_pipe[2] = {-1, -1};
 constexpr int HandledSignals[] = {SIGTERM, SIGINT, SIGHUP};
 
+const sigset_t &handledSet()
+{
+    static const sigset_t set = [] {
+        sigset_t s;
+        sigemptyset(&s);
+        for (int number : HandledSignals)
+            sigaddset(&s, number);
+        return s;
+    }();
+    return set;
+}
+
 // Only async-signal-safe work here: hand the number to the event loop.
 extern "C" void onTerminationSignal(int number)
 {
@@ -25,8 +37,10 @@ extern "C" void onTerminationSignal(int number)
 
 TerminationSignals::TerminationSignals(QObject *parent) : QObject(parent)
 {
-    if (g_pipe[0] != -1 || ::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, g_pipe) != 0)
+    if (g_pipe[0] != -1 || ::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, g_pipe) != 0) {
+        ::sigprocmask(SIG_UNBLOCK, &handledSet(), nullptr);
         return;
+    }
     ::fcntl(g_pipe[0], F_SETFL, O_NONBLOCK);
     m_notifier = new QSocketNotifier(g_pipe[1], QSocketNotifier::Read, this);
     connect(m_notifier, &QSocketNotifier::activated, this, &TerminationSignals::readSignal);
@@ -37,6 +51,12 @@ TerminationSignals::TerminationSignals(QObject *parent) : QObject(parent)
     action.sa_flags = SA_RESTART;
     for (int number : HandledSignals)
         ::sigaction(number, &action, nullptr);
+    ::sigprocmask(SIG_UNBLOCK, &handledSet(), nullptr);
+}
+
+void TerminationSignals::blockUntilHandled()
+{
+    ::sigprocmask(SIG_BLOCK, &handledSet(), nullptr);
 }
 
 TerminationSignals::~TerminationSignals()

@@ -18,6 +18,10 @@ public:
 
     bool isActive() const { return m_notifier != nullptr; }
 
+    // Blocks the three signals for the process until an instance installs its handlers: a
+    // signal sent meanwhile stays pending instead of killing the process unsaved.
+    static void blockUntilHandled();
+
 signals:
     void terminationRequested(int signalNumber);
 

@@ -29,47 +29,66 @@ std::unique_ptr<TMainForm> createQbookWindows()
     return main;
 }
 
-int runQbook(int argc, char **argv)
+QbookStart openQbook(bool showSplash)
 {
-    // 1. One qbook at a time: a second one ends at once, silently.
-    NamedMutex mutex(QStringLiteral("QBK_MUTEX"));
-    if (!mutex.isHeld())
-        return 0;
-
-    // 2. The splash setting, read alone.
-    const bool showSplash = SettingsStore::readSplash();
-
-    // 3. The application.
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Quillbook"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Quillbook"));
-    QApplication::setOrganizationName(QStringLiteral("Veltrane"));
-
+    QbookStart start;
     std::unique_ptr<TSplashForm> splash;
     if (showSplash) {
         splash = std::make_unique<TSplashForm>();
         splash->showNow();
+        start.splashShown = true;
     }
-
-    std::unique_ptr<TMainForm> main;
     try {
-        main = createQbookWindows();
+        start.mainForm = createQbookWindows();
     } catch (const std::exception &e) {
         splash.reset();
         const auto *db = dynamic_cast<const DbError *>(&e);
         showErrorBox(db ? db->message() : QString::fromLocal8Bit(e.what()));
+        return start;
+    }
+    start.mainForm->show();
+    return start;
+}
+
+int runQbook(int argc, char **argv)
+{
+    // Termination signals wait until their handler is in place, so none is lost during start-up.
+    TerminationSignals::blockUntilHandled();
+
+    // One qbook at a time: a second one ends at once, silently.
+    NamedMutex mutex(QStringLiteral("QBK_MUTEX"));
+    if (!mutex.isHeld())
+        return 0;
+
+    const bool showSplash = SettingsStore::readSplash();
+
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Quillbook"));
+    QApplication::setApplicationDisplayName(QStringLiteral("Quillbook"));
+    QApplication::setOrganizationName(QStringLiteral("Veltrane"));
+    // Installed before the windows exist: a signal that arrives during start-up waits in the
+    // queue and closes the window, with its saving, once the loop runs.
+    TerminationSignals terminationSignals;
+    bool terminationRequested = false;
+    TMainForm *main = nullptr;
+    QObject::connect(&terminationSignals, &TerminationSignals::terminationRequested, &app, [&] {
+        terminationRequested = true;
+        if (main)
+            main->close();
+    });
+
+    QbookStart start = openQbook(showSplash);
+    if (!start.mainForm)
+        return 0;
+    main = start.mainForm.get();
+    if (terminationRequested) {
+        main->close();
         return 0;
     }
-    main->show();
-    splash.reset();
 
-    // The desktop session ending and the termination signals close the window like Exit does,
-    // so the data are saved.
-    TerminationSignals signals_;
-    QObject::connect(&signals_, &TerminationSignals::terminationRequested, main.get(), &TMainForm::close);
-    QObject::connect(&app, &QGuiApplication::commitDataRequest, main.get(),
-                     [&main](QSessionManager &) { main->close(); });
-    QObject::connect(&app, &QCoreApplication::aboutToQuit, main.get(), [&main] { main->close(); });
+    // The desktop session ending closes the window like Exit does.
+    QObject::connect(&app, &QGuiApplication::commitDataRequest, main, [main](QSessionManager &) { main->close(); });
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, main, [main] { main->close(); });
 
     QApplication::exec();
     return 0;

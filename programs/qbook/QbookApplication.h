@@ -10,6 +10,14 @@ class TMainForm;
 // in that order, so that Contacts is the active one. Raises DbError when a table cannot be read.
 std::unique_ptr<TMainForm> createQbookWindows();
 
+// Start-up after the application object exists: the splash window when asked for, the windows,
+// then the splash goes. A failure is shown in the standard error box and gives no window.
+struct QbookStart {
+    std::unique_ptr<TMainForm> mainForm;
+    bool splashShown = false;
+};
+QbookStart openQbook(bool showSplash);
+
 // The whole program: single instance, optional splash, the windows, the message loop.
 int runQbook(int argc, char **argv);
 

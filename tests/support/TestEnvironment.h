@@ -16,3 +16,13 @@ QString makeScratchDir(const QString &name);
 QString binaryDir();
 
 } // namespace qbtest
+
+#include <functional>
+
+namespace qbtest {
+
+// Runs the event loop until `condition` holds or `timeoutMs` passes; returns the condition.
+// For waiting on other processes and queued events, never for measuring speed.
+bool waitUntil(const std::function<bool()> &condition, int timeoutMs = 10000);
+
+} // namespace qbtest

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "data/InstallationFolder.h"
+#include "platform/registry/RegistryKey.h"
+#include "platform/system/MessageBoxRecorder.h"
+#include "programs/qbook/QbookApplication.h"
+#include "shell/MainForm.h"
+#include "shell/SettingsStore.h"
+#include "support/TestEnvironment.h"
+
+#include <QAction>
+#include <QMenu>
+#include <gtest/gtest.h>
+
+// An installation folder with empty tables, named by "Path" in a fresh settings file; a message
+// box recorder answers every box the program asks.
+class QbookFixture : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        installDir = qbtest::makeScratchDir(QStringLiteral("install"));
+        ASSERT_TRUE(qb::prepareInstallationFolder(installDir).ok);
+        ASSERT_TRUE(settingsKey().writeString(QStringLiteral("Path"), installDir));
+    }
+
+    void TearDown() override
+    {
+        if (main)
+            main->close();
+    }
+
+    static qb::RegistryKey settingsKey()
+    {
+        std::optional<qb::RegistryKey> key = qb::RegistryKey::create(qb::SettingsStore::keyPath());
+        EXPECT_TRUE(key.has_value());
+        return *key;
+    }
+
+    qb::TMainForm &start(bool splash = false)
+    {
+        qb::QbookStart s = qb::openQbook(splash);
+        splashShown = s.splashShown;
+        main = std::move(s.mainForm);
+        EXPECT_TRUE(main);
+        return *main;
+    }
+
+    QAction *action(const char *name) const { return main->action(QString::fromLatin1(name)); }
+    QMenu *menu(const char *name) const { return main->menu(QString::fromLatin1(name)); }
+
+    QString installDir;
+    qb::ScopedMessageBoxRecorder boxes;
+    std::unique_ptr<qb::TMainForm> main;
+    bool splashShown = false;
+};
