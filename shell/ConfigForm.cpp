@@ -90,6 +90,7 @@ TConfigForm::TConfigForm(const Settings &settings, QWidget *parent) : QDialog(pa
     m_pages->addTab(mailDeliverancePage(settings), QStringLiteral("Mail - deliverance"));
     m_pages->addTab(phonePage(settings), QStringLiteral("Phone"));
     m_pages->addTab(generalPage(settings), QStringLiteral("General"));
+    m_pages->setUsesScrollButtons(false);   // all five page tabs in view
     m_pages->setCurrentIndex(0);
 
     auto *ok = named(new QPushButton(QStringLiteral("ОК")), "cfgOKButton");
