@@ -2,6 +2,8 @@
 
 #include "platform/db/DbError.h"
 
+#include <algorithm>
+
 namespace qb::db {
 
 RecordView::RecordView(const TableSchema &schema, const RecordLayout &layout, const RecordStore &store)
@@ -80,11 +82,47 @@ ValueBuckets &RecordView::bucketsFor(int field)
 void RecordView::rebuildFiltered()
 {
     m_filtered.clear();
-    if (!m_filter.matchesNothing)
-        m_filtered = bucketsFor(m_filter.field).slotsWith(m_filter.payload);
-    if (m_current >= 0)
-        orderOf(m_current).sort(m_filtered);
     m_filteredValid = true;
+    if (m_filter.matchesNothing)
+        return;
+    const std::vector<Slot> &bucket = bucketsFor(m_filter.field).slotsWith(m_filter.payload);
+    if (m_current < 0) {
+        m_filtered = bucket; // buckets are in natural order
+        return;
+    }
+    m_filtered = bucket;
+    Index &idx = m_indexes[size_t(m_current)];
+    // Once the index exists (or the share is large), order by index position: no collation.
+    if (idx.built || bucket.size() * 16 > m_store->size()) {
+        const std::vector<uint32_t> &at = indexPositions(m_current);
+        std::sort(m_filtered.begin(), m_filtered.end(), [&at](Slot a, Slot b) { return at[a] < at[b]; });
+        return;
+    }
+    orderOf(m_current).sort(m_filtered);
+}
+
+const std::vector<uint32_t> &RecordView::indexPositions(int i)
+{
+    Index &idx = m_indexes[size_t(i)];
+    const std::vector<Slot> &sorted = sortedIndex(i);
+    if (!idx.positionsValid) {
+        idx.positions.assign(m_store->slotCount(), UINT32_MAX);
+        for (size_t p = 0; p < sorted.size(); ++p)
+            idx.positions[sorted[p]] = uint32_t(p);
+        idx.positionsValid = true;
+    }
+    return idx.positions;
+}
+
+const std::vector<Slot> &RecordView::sortedIndex(int i)
+{
+    Index &idx = m_indexes[size_t(i)];
+    if (!idx.built) {
+        idx.sorted = m_store->natural();
+        orderOf(i).sort(idx.sorted);
+        idx.built = true;
+    }
+    return idx.sorted;
 }
 
 const std::vector<Slot> &RecordView::rows()
@@ -96,13 +134,7 @@ const std::vector<Slot> &RecordView::rows()
     }
     if (m_current < 0)
         return m_store->natural();
-    Index &idx = m_indexes[size_t(m_current)];
-    if (!idx.built) {
-        idx.sorted = m_store->natural();
-        orderOf(m_current).sort(idx.sorted);
-        idx.built = true;
-    }
-    return idx.sorted;
+    return sortedIndex(m_current);
 }
 
 size_t RecordView::positionOf(Slot s)
@@ -131,6 +163,7 @@ void RecordView::detach(Slot s)
         const size_t p = orderOf(int(i)).lowerBound(idx.sorted, s);
         if (p < idx.sorted.size() && idx.sorted[p] == s)
             idx.sorted.erase(idx.sorted.begin() + std::ptrdiff_t(p));
+        idx.positionsValid = false;
     }
     for (auto &b : m_buckets)
         if (b)
@@ -148,6 +181,7 @@ void RecordView::attach(Slot s)
         Index &idx = m_indexes[i];
         if (idx.built)
             idx.sorted.insert(idx.sorted.begin() + std::ptrdiff_t(orderOf(int(i)).lowerBound(idx.sorted, s)), s);
+        idx.positionsValid = false;
     }
     for (auto &b : m_buckets)
         if (b)
@@ -161,6 +195,8 @@ void RecordView::reset()
     for (Index &idx : m_indexes) {
         idx.built = false;
         idx.sorted = {};
+        idx.positionsValid = false;
+        idx.positions = {};
     }
     for (auto &b : m_buckets)
         b.reset();

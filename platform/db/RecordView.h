@@ -49,9 +49,13 @@ private:
         int field = -1;
         bool built = false;
         std::vector<Slot> sorted;
+        bool positionsValid = false;
+        std::vector<uint32_t> positions;                 // by slot: place in `sorted`
     };
     const TextCollator &collator();
     KeyOrder orderOf(int index);
+    const std::vector<Slot> &sortedIndex(int i);        // built on first use
+    const std::vector<uint32_t> &indexPositions(int i);
     ValueBuckets &bucketsFor(int field);
     void rebuildFiltered();
 

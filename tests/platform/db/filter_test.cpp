@@ -172,3 +172,40 @@ TEST(TableFilter, DateLiteralOfOtherSeparators)
 }
 
 } // namespace
+
+namespace {
+
+TEST(TableFilter, FilteredViewsFollowTheCurrentIndex)
+{
+    Table t(schemas::contacts()); // INDEX_NAME is current
+    const char *names[] = {"Olga", "anna", "Boris", "Anna", "yuri", "Zoya", "boris"};
+    int folder = 0;
+    for (const char *n : names) {
+        t.append();
+        t.setValue(u"NAME", QString::fromLatin1(n));
+        t.setValue(u"FOLDER", folder++ % 2);
+        t.post();
+    }
+    // Before the index is built the share is sorted on its own; afterwards through the index.
+    t.setFilter(QStringLiteral("FOLDER=0"));
+    const QStringList unbuilt = dbtest::viewNames(t);
+    EXPECT_EQ(unbuilt, (QStringList{"boris", "Boris", "Olga", "yuri"}));
+    t.setFiltered(false);
+    EXPECT_EQ(t.recordCount(), 7);
+    t.setFiltered(true);
+    EXPECT_EQ(dbtest::viewNames(t), unbuilt);
+    t.setIndexName(QStringLiteral("INDEX_NAMEDESC"));
+    EXPECT_EQ(dbtest::viewNames(t), (QStringList{"yuri", "Olga", "Boris", "boris"}));
+
+    // Edits move records within and across filtered views.
+    t.first();
+    t.setValue(u"NAME", QStringLiteral("Abel"));
+    t.post();
+    EXPECT_EQ(dbtest::viewNames(t), (QStringList{"Olga", "Boris", "boris", "Abel"}));
+    t.setFilter(QStringLiteral("FOLDER=1"));
+    EXPECT_EQ(dbtest::viewNames(t), (QStringList{"Zoya", "Anna", "anna"}));
+    t.setIndexName(QStringLiteral("INDEX_NAME"));
+    EXPECT_EQ(dbtest::viewNames(t), (QStringList{"anna", "Anna", "Zoya"}));
+}
+
+} // namespace
