@@ -60,7 +60,7 @@ void engineMemory(benchmark::State &state, TableKind kind, qint64 count)
 {
     const DataSet &set = dataSet(kind, count);
     dropLoadedTable();
-    double perRecord = 0;
+    double perRecord = 0, perRecordViewed = 0;
     for (auto _ : state) {
         auto table = std::make_unique<Table>(schemaOf(kind));
         const qint64 before = trimmedHeapInUse();
@@ -68,12 +68,17 @@ void engineMemory(benchmark::State &state, TableKind kind, qint64 count)
         state.SetIterationTime(s);
         const qint64 after = heapInUse();
         perRecord = double(after - before) / double(set.count);
+        // What the first look at the table adds: its current index, when it has one.
+        if (table->recordCount() != set.count)
+            state.SkipWithError("the load did not bring every record");
+        perRecordViewed = double(heapInUse() - before) / double(set.count);
         keepLoadedTable(kind, count, std::move(table));
     }
     const double payload = double(set.generated.payloadBytes) / double(set.count);
     state.counters["bytes_per_rec"] = perRecord;
     state.counters["payload_per_rec"] = payload;
     state.counters["x_payload"] = perRecord / payload;
+    state.counters["x_payload_viewed"] = perRecordViewed / payload;
     state.counters["records"] = double(set.count);
 }
 

@@ -2,8 +2,10 @@
 
 #include <QFile>
 #include <cstring>
+#include <fcntl.h>
 #include <sqlite3.h>
 #include <stdexcept>
+#include <unistd.h>
 
 namespace qb::bench {
 
@@ -230,6 +232,9 @@ void RowImage::writeTo(const QString &path) const
 {
     QFile::remove(path);
     Connection db(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+    // As durable as a table save and no more: no journal (the file is new), one sync at the end.
+    db.exec("PRAGMA journal_mode = OFF");
+    db.exec("PRAGMA synchronous = OFF");
     db.exec(m_create);
     std::string insert = "INSERT INTO " + sqlQuoted(m_name) + " VALUES(";
     for (int c = 0; c < m_columns; ++c)
@@ -278,6 +283,13 @@ void RowImage::writeTo(const QString &path) const
         }
     }
     db.exec("COMMIT");
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY);
+    if (fd < 0 || ::fsync(fd) != 0) {
+        if (fd >= 0)
+            ::close(fd);
+        throw std::runtime_error("cannot sync " + path.toStdString());
+    }
+    ::close(fd);
 }
 
 } // namespace qb::bench

@@ -37,7 +37,7 @@ public:
     qint64 byteCount() const;
 
     // A fresh file at `path` (an old one is removed) with the table and every row, written by
-    // one prepared INSERT in one transaction.
+    // one prepared INSERT in one transaction, without journal, synced once at the end.
     void writeTo(const QString &path) const;
 
 private:
