@@ -63,7 +63,7 @@ public:
     void saveToFile(const QString &path);
     // Folds pending changes into the data (what a save does first); no file is touched.
     void mergeChangeLog();
-    bool hasChanges() const;                            // anything not yet saved
+    bool hasChanges() const;                            // posts or deletes since the last save or merge
     // Removes every record (the counter keeps counting).
     void emptyTable();
 
@@ -72,7 +72,9 @@ public:
     bool isEditing() const { return state() != TableState::Browse; }
 
     // --- cursor (positions are 0-based within the view) ---
-    int recordCount() const;                            // records in the view
+    // Records in the view; while inserting, the pending record counts too (it has a row of its
+    // own at recNo() until it is posted or cancelled).
+    int recordCount() const;
     bool isEmpty() const { return recordCount() == 0; }
     int recNo() const;                                  // -1 when the view is empty
     bool bof() const;                                   // a move went before the first record

@@ -81,9 +81,16 @@ void Table::setValue(QStringView fieldName, const QVariant &v)
 
 void Table::post()
 {
-    if (d->state == TableState::Browse)
-        return;
-    emit beforePost();
+    if (d->state == TableState::Browse || d->posting)
+        return; // a beforePost handler that posts again changes nothing
+    d->posting = true;
+    try {
+        emit beforePost();
+    } catch (...) {
+        d->posting = false;
+        throw;
+    }
+    d->posting = false;
     if (d->state == TableState::Browse) // a handler cancelled
         return;
     const std::string bytes = d->layout.encode(d->editValues);

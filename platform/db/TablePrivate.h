@@ -44,6 +44,7 @@ public:
     size_t insertRow = 0;               // where the pending insert shows in the view
     db::Slot insertBefore = db::NoSlot; // its neighbour in natural order (none: at the end)
     db::Slot beforeInsertCur = db::NoSlot;
+    bool posting = false;               // inside beforePost
 
     int32_t nextId = 1;
 

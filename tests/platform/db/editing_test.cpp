@@ -245,3 +245,23 @@ TEST(TableEditing, EmptyTableKeepsCounting)
 }
 
 } // namespace
+
+namespace {
+
+TEST(TableEditing, PostingFromBeforePostDoesNotRecurse)
+{
+    Table t(dbtest::everyTypeSchema());
+    int calls = 0;
+    QObject::connect(&t, &Table::beforePost, [&] {
+        ++calls;
+        t.setValue(u"NUM", 5);
+        t.post();
+    });
+    t.append();
+    t.post();
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(t.state(), TableState::Browse);
+    EXPECT_EQ(t.value(u"NUM"), QVariant(5));
+}
+
+} // namespace
