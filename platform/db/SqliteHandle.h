@@ -48,7 +48,8 @@ private:
 inline int SqliteDb::open(const QString &path, int flags)
 {
     close();
-    const int rc = sqlite3_open_v2(path.toUtf8().constData(), &m_db, flags, nullptr);
+    // A connection never leaves the thread that opened it: no per-call locking.
+    const int rc = sqlite3_open_v2(path.toUtf8().constData(), &m_db, flags | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc == SQLITE_OK)
         sqlite3_extended_result_codes(m_db, 1);
     return rc;
