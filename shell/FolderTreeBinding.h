@@ -1,0 +1,125 @@
+#pragma once
+
+#include "data/DataStore.h"
+#include "data/FolderFile.h"
+#include "data/FolderTree.h"
+
+#include <QList>
+#include <QObject>
+#include <QPersistentModelIndex>
+#include <QPointer>
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QAbstractButton;
+class QAction;
+class QMenu;
+class QTreeView;
+class QWidget;
+
+namespace qb {
+
+class FolderTreeModel;
+class TFolderMoveForm;
+
+// Commands that are enabled and disabled together: tool buttons and menu items.
+class CommandGroup {
+public:
+    CommandGroup() = default;
+    CommandGroup(QList<QAction *> actions, QList<QAbstractButton *> buttons);
+    void setEnabled(bool on) const;
+
+private:
+    QList<QPointer<QAction>> m_actions;
+    QList<QPointer<QAbstractButton>> m_buttons;
+};
+
+// The folder tree of the Contacts or the Notes window bound to its table: the tree view with
+// in-place rename, the folder file, the selection rules (folder filter, command enabling), the
+// folder a posted record goes into, and the New folder, Delete folder and Move commands.
+class FolderTreeBinding : public QObject {
+    Q_OBJECT
+
+public:
+    // Creates the view (objectName "ContTree" or "NotesTree") as a child of `viewParent` and
+    // answers the table's folder rule from now on. Call load() once the commands are set.
+    FolderTreeBinding(DataStore &store, FolderKind kind, const QString &installDir, QWidget *viewParent);
+    ~FolderTreeBinding() override;
+
+    FolderKind kind() const { return m_kind; }
+    Table &table() const;
+    QString filePath() const { return m_filePath; }
+    FolderTree &tree() { return m_tree; }
+    FolderTreeModel *model() const { return m_model; }
+    QTreeView *view() const { return m_view; }
+
+    // The New record command and the Delete folder command, each with its menu item.
+    void setNewRecordCommands(const CommandGroup &commands) { m_newRecord = commands; }
+    void setDeleteFolderCommands(const CommandGroup &commands) { m_deleteFolder = commands; }
+    // The records selected in the window's list, in the order they were selected.
+    using SelectedRecords = std::function<QList<Bookmark>()>;
+    void setSelectedRecords(SelectedRecords provider) { m_selectedRecords = std::move(provider); }
+    // Shows the Move dialog and returns its result; by default it runs modally.
+    using MoveDialogRunner = std::function<int(TFolderMoveForm &)>;
+    void setMoveDialogRunner(MoveDialogRunner runner) { m_runMoveDialog = std::move(runner); }
+    void setPopupMenu(QMenu *menu);
+
+    // Reads the folder file (missing, unreadable or empty: the single root "All") and selects
+    // the root, which runs the selection rules.
+    FolderReadResult load();
+    // Writes the folder file; false (and the previous file kept) when it cannot be written.
+    bool save(QString *error = nullptr) const;
+
+    int selectedFolder() const;                 // -1 when nothing is selected
+    bool isRootSelected() const { return selectedFolder() == 0; }
+    // Selects the node of a number (ignored when there is none), running the selection rules.
+    void selectFolder(int number);
+    // The folder a posted record goes into: the selected folder unless it is the root or the
+    // move guard is raised.
+    std::optional<int> folderAnswer() const;
+    bool moveGuardRaised() const { return m_moveGuard; }
+
+    // Opens the Move dialog; with OK the current record, or the selected records, go into the
+    // chosen folder.
+    void moveRecords();
+    // Puts the current record, or every selected record when two or more are, into `folder`.
+    void moveRecordsTo(int folder);
+
+public slots:
+    // Appends a folder below the root; returns its number. Not selected, not opened for editing.
+    int newFolder(const QString &caption = QStringLiteral("New folder"));
+    // Asks, then deletes the selected folder (with its sub-folders) and its records.
+    void deleteFolder();
+
+signals:
+    // After the selection rules ran for a newly selected node.
+    void folderSelected(int number);
+
+private:
+    class MoveGuard;
+
+    void currentChanged(const QModelIndex &current);
+    void applySelection(const QModelIndex &index);
+    void postPending();
+    int recordsInFolders(int first, int count) const;
+    // Makes every record follow its folder's new number; records of removed folders go.
+    void renumberRecords(const FolderRenumbering &renumbering);
+
+    DataStore &m_store;
+    FolderKind m_kind;
+    QString m_filePath;
+    FolderTree m_tree;
+    FolderTreeModel *m_model;
+    QTreeView *m_view;
+    QPersistentModelIndex m_selected;
+    bool m_moveGuard = false;
+    bool m_restructuring = false;
+    CommandGroup m_newRecord;
+    CommandGroup m_deleteFolder;
+    SelectedRecords m_selectedRecords;
+    MoveDialogRunner m_runMoveDialog;
+    QPointer<QMenu> m_popupMenu;
+};
+
+} // namespace qb
