@@ -66,15 +66,18 @@ Slot RecordStore::insertBefore(Slot before, std::string_view bytes)
         return append(bytes);
     size_t pos = naturalPosition(before);
     int64_t hi = m_slots[before].rank;
-    int64_t lo = pos == 0 ? hi - 2 * RankStep : m_slots[m_natural[pos - 1]].rank;
-    if (pos == 0 && hi < INT64_MIN + 2 * RankStep)
-        lo = hi; // force a renumber
-    if (hi - lo < 2) {
+    int64_t lo = hi; // no room below the lowest possible rank: renumber
+    if (pos > 0)
+        lo = m_slots[m_natural[pos - 1]].rank;
+    else if (hi >= INT64_MIN + 2 * RankStep)
+        lo = hi - 2 * RankStep;
+    // Ranks read from a file may lie anywhere in the range: take differences unsigned.
+    if (uint64_t(hi) - uint64_t(lo) < 2) {
         renumber();
         hi = m_slots[before].rank;
         lo = pos == 0 ? hi - 2 * RankStep : m_slots[m_natural[pos - 1]].rank;
     }
-    const Slot s = add(bytes, lo + (hi - lo) / 2);
+    const Slot s = add(bytes, int64_t(uint64_t(lo) + (uint64_t(hi) - uint64_t(lo)) / 2));
     m_natural.insert(m_natural.begin() + std::ptrdiff_t(pos), s);
     return s;
 }

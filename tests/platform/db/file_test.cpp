@@ -490,3 +490,38 @@ TEST_F(TableFiles, LoadingReplacesRecordsAndResetsTheCursor)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(TableFiles, InsertsFitBetweenRowKeysAtTheEdgesOfTheRange)
+{
+    {
+        Table t(dbtest::everyTypeSchema());
+        dbtest::addNames(t, {"low", "mid", "high"});
+        t.saveToFile(path());
+    }
+    // Row keys written by another tool, packed against the ends of their range.
+    runSql(path(), "UPDATE records SET qb_order = -9223372036854775807 WHERE NAME='low';"
+                   "UPDATE records SET qb_order = -9223372036854775806 WHERE NAME='mid';"
+                   "UPDATE records SET qb_order = 9223372036854775807 WHERE NAME='high';");
+    Table t(dbtest::everyTypeSchema());
+    t.loadFromFile(path());
+    ASSERT_EQ(dbtest::viewNames(t), (QStringList{"low", "mid", "high"}));
+    t.first();
+    t.insert();
+    t.setValue(u"NAME", QStringLiteral("first"));
+    t.post();
+    t.moveTo(2);
+    t.insert();
+    t.setValue(u"NAME", QStringLiteral("between"));
+    t.post();
+    dbtest::addNames(t, {"last"});
+    const QStringList expected{"first", "low", "between", "mid", "high", "last"};
+    EXPECT_EQ(dbtest::viewNames(t), expected);
+    t.saveToFile(path());
+    Table again(dbtest::everyTypeSchema());
+    again.loadFromFile(path());
+    EXPECT_EQ(dbtest::viewNames(again), expected);
+}
+
+} // namespace
