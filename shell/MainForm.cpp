@@ -16,6 +16,7 @@
 #include <QCloseEvent>
 #include <QLabel>
 #include <QMdiArea>
+#include <QMenu>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QStatusBar>
