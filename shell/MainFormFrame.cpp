@@ -1,6 +1,7 @@
 #include "shell/MainForm.h"
 
 #include "shell/MainMenuTable.h"
+#include "shell/ModuleGlyphs.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -86,14 +87,13 @@ void TMainForm::buildToolBar()
     m_moduleButtons = new QActionGroup(this);
     m_moduleButtons->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
 
-    QStyle *st = style();
     const QHash<QString, QIcon> icons{
-        {QStringLiteral("MTileButton"), st->standardIcon(QStyle::SP_TitleBarNormalButton)},
-        {QStringLiteral("MCascadeButton"), st->standardIcon(QStyle::SP_TitleBarShadeButton)},
-        {QStringLiteral("MCalcButton"), st->standardIcon(QStyle::SP_FileDialogDetailedView)},
-        {QStringLiteral("MSyncButton"), st->standardIcon(QStyle::SP_BrowserReload)},
-        {QStringLiteral("MTZButton"), st->standardIcon(QStyle::SP_DriveNetIcon)},
-        {QStringLiteral("MHelpButton"), st->standardIcon(QStyle::SP_DialogHelpButton)},
+        {QStringLiteral("MTileButton"), frameGlyph(FrameGlyph::Tile)},
+        {QStringLiteral("MCascadeButton"), frameGlyph(FrameGlyph::Cascade)},
+        {QStringLiteral("MCalcButton"), frameGlyph(FrameGlyph::Calculator)},
+        {QStringLiteral("MSyncButton"), frameGlyph(FrameGlyph::TimeSync)},
+        {QStringLiteral("MTZButton"), frameGlyph(FrameGlyph::TimeZones)},
+        {QStringLiteral("MHelpButton"), frameGlyph(FrameGlyph::Help)},
     };
 
     for (const ToolButtonEntry &entry : mainToolBarEntries()) {
@@ -139,20 +139,7 @@ void TMainForm::buildStatusBar()
 
 QIcon TMainForm::moduleIcon(Module module) const
 {
-    QStyle *st = style();
-    switch (module) {
-    case Module::Contacts:
-        return st->standardIcon(QStyle::SP_DirHomeIcon);
-    case Module::Notes:
-        return st->standardIcon(QStyle::SP_FileDialogContentsView);
-    case Module::Calendar:
-        return st->standardIcon(QStyle::SP_FileDialogInfoView);
-    case Module::Calls:
-        return st->standardIcon(QStyle::SP_DriveCDIcon);
-    case Module::Mail:
-        return st->standardIcon(QStyle::SP_DialogSaveButton);
-    }
-    return {};
+    return moduleGlyph(module);
 }
 
 void TMainForm::loadPictures()
