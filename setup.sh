@@ -12,6 +12,7 @@ PACKAGES=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   dbus xvfb xauth x11-utils fonts-dejavu-core
   xdg-utils
+  unrtf
 )
 
 install_packages() {
