@@ -269,7 +269,8 @@ void RtfReader::handleControlWord(QByteArrayView word, bool hasValue, int value)
             break;
         case Keyword::Unicode:
             appendFontNameBytes({});
-            m_fontName.append(QChar(char16_t(value)));
+            if (value < 0 || value >= 0x20)
+                m_fontName.append(QChar(char16_t(value)));
             m_skipCount = state.unicodeSkip;
             break;
         case Keyword::UnicodeSkip:
@@ -663,7 +664,8 @@ void RtfReader::appendFontNameBytes(QByteArrayView bytes)
             finishFontEntry();
             continue;
         }
-        if (m_fontNameBytes.size() + m_fontName.size() < 256)
+        // Control characters are no part of a name; a limit keeps damaged tables small.
+        if (static_cast<unsigned char>(c) >= 0x20 && m_fontNameBytes.size() + m_fontName.size() < 256)
             m_fontNameBytes.append(c);
     }
 }
@@ -673,6 +675,9 @@ void RtfReader::finishFontEntry()
     appendFontNameBytes({});
     if (m_fontEntryNumber >= 0) {
         FontEntry entry;
+        sanitize(m_fontName);
+        m_fontName.remove(QChar::LineSeparator);
+        m_fontName.remove(QLatin1Char('\t'));
         entry.name = m_fontName.trimmed();
         entry.charset = m_fontEntryCharset;
         if (!entry.name.isEmpty() || !m_fonts.contains(m_fontEntryNumber))

@@ -114,7 +114,6 @@ private:
     std::vector<GroupState> m_stack;
     int m_excessDepth = 0;
     bool m_ignorableNext = false;   // \* seen: an unknown destination word skips its group
-    bool m_firstWordOfGroup = false;
     int m_skipCount = 0;            // fallback characters still to drop after \uN
 
     int m_documentCodePage = 1252;

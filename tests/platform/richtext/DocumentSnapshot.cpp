@@ -3,6 +3,8 @@
 #include "platform/richtext/RtfUnits.h"
 
 #include <QFile>
+#include <QImage>
+#include <QUrl>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextList>
@@ -21,8 +23,21 @@ RunSnapshot runOf(const QTextDocument &document, const QTextFragment &fragment)
     RunSnapshot run;
     run.text = fragment.text();
     if (format.isImageFormat()) {
+        // Missing sides are shown as Qt shows them: natural size, or scaled to the given side.
         const QTextImageFormat image = format.toImageFormat();
-        run.image = QStringLiteral("%1x%2").arg(std::lround(image.width())).arg(std::lround(image.height()));
+        const QVariant resource = document.resource(QTextDocument::ImageResource, QUrl(image.name()));
+        const QSize natural = resource.typeId() == QMetaType::QImage ? resource.value<QImage>().size()
+                                                                     : QImage::fromData(resource.toByteArray()).size();
+        qreal width = image.width(), height = image.height();
+        if (width <= 0 && height <= 0) {
+            width = natural.width();
+            height = natural.height();
+        } else if (width <= 0) {
+            width = height * natural.width() / natural.height();
+        } else if (height <= 0) {
+            height = width * natural.height() / natural.width();
+        }
+        run.image = QStringLiteral("%1x%2").arg(std::lround(width)).arg(std::lround(height));
         return run;
     }
     run.family = format.fontFamilies().toStringList().value(0);

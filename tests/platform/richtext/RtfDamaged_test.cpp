@@ -42,7 +42,7 @@ const DamagedCase kCases[] = {
      "kept"},
     {"UnicodeSkipBeyondEnd", [] { return QByteArray(R"({\rtf1 kept\uc16\u1055)"); }, "kept"},
     {"LoneSurrogates", [] { return QByteArray(R"({\rtf1 kept\u-10179?x\u-8704?})"); }, "kept"},
-    {"BrokenFontTable", [] { return QByteArray(R"({\rtf1{\fonttbl{\f0\fcharset999 )") + repeated("A", 10000) + "}kept}"; }, "kept"},
+    {"BrokenFontTable", [] { return QByteArray(R"({\rtf1{\fonttbl{\f0\fcharset999 )") + repeated("A", 10000) + "}}kept}"; }, "kept"},
     {"BrokenColourTable", [] { return QByteArray(R"({\rtf1{\colortbl\red999\green-4;;;)") + "}kept\\cf3 x}"; }, "keptx"},
     {"ListOverrideLoop",
      [] { return QByteArray(R"({\rtf1{\*\listoverridetable{\listoverride\listid1\ls1}}{\*\listtable{\list\listid1{\listlevel\levelnfc23}}}\ls1\ilvl99 kept\par})"); },

@@ -316,6 +316,13 @@ TEST(ReadDocument, PlainResetsCharacterButNotParagraphFormat)
     EXPECT_EQ(doc.begin().blockFormat().alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
 }
 
+TEST(ReadDocument, ControlCharactersAreNoPartOfFontNames)
+{
+    QTextDocument doc;
+    ASSERT_TRUE(qb::rtf::read(QByteArray("{\\rtf1{\\fonttbl{\\f0 Ar\x01i\0al\t\\u9?;}}x}", 37), doc));
+    EXPECT_EQ(formatAt(doc, 0, 0).fontFamilies().toStringList(), QStringList{QStringLiteral("Arial")});
+}
+
 TEST(ReadDocument, GroupEndRestoresFormatting)
 {
     QTextDocument doc;

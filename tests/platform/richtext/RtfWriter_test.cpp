@@ -170,19 +170,20 @@ TEST(IndependentReader, UnrtfReadsOurText)
     process.start(unrtf, {QStringLiteral("--text"), path});
     ASSERT_TRUE(process.waitForFinished(60000));
     ASSERT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
+    // unrtf writes Latin-1 and a "?" for what Latin-1 lacks; it prints a bullet on a line of
+    // its own, which is its business, so lines of one character are left out.
     QStringList lines;
-    for (const QString &line : QString::fromUtf8(process.readAllStandardOutput()).split(QLatin1Char('\n'))) {
-        if (!line.startsWith(QLatin1String("###")) && !line.trimmed().isEmpty() && line != QLatin1String("-----------------"))
+    for (const QString &line : QString::fromLatin1(process.readAllStandardOutput()).split(QLatin1Char('\n'))) {
+        if (!line.startsWith(QLatin1String("###")) && line.trimmed().size() > 1
+            && line != QLatin1String("-----------------"))
             lines << line.trimmed();
     }
     const QStringList expected{QStringLiteral("First paragraph with bold red words {and braces} \\ backslash."),
-                               QString::fromUtf8("Café, naïve and Привет."),
+                               QString::fromUtf8("Café, naïve and ??????."),
                                QStringLiteral("bullet item"), QStringLiteral("Last line.")};
     ASSERT_EQ(lines.size(), expected.size()) << lines.join(QLatin1Char('\n')).toStdString();
-    for (int i = 0; i < expected.size(); ++i) {
-        // The bullet's own text is the reader's business; the words must match.
-        EXPECT_TRUE(lines.at(i).endsWith(expected.at(i))) << lines.at(i).toStdString();
-    }
+    for (int i = 0; i < expected.size(); ++i)
+        EXPECT_EQ(lines.at(i), expected.at(i));
 }
 
 } // namespace
