@@ -117,7 +117,7 @@ private:
     int m_skipCount = 0;            // fallback characters still to drop after \uN
 
     int m_documentCodePage = 1252;
-    int m_defaultFont = -1;
+    int m_defaultFont = 0;          // files without \deff mean their first font
     QHash<int, FontEntry> m_fonts;
     int m_fontEntryNumber = -1;
     int m_fontEntryCharset = -1;

@@ -449,7 +449,11 @@ void RtfWriter::writeText(QStringView text, int codePage)
         case 0x2011: symbol("\\_"); continue;
         default: break;
         }
-        if (u < 0x20 || u == 0x7f || u == 0xfffc)
+        if (u == 0x7f) {
+            symbol("\\'7f");
+            continue;
+        }
+        if (u < 0x20 || u == 0xfffc)
             continue;
         word("u", qint16(u));
         const unsigned char fallback = ch.isSurrogate() ? 0 : m_encoder.byteFor(codePage, u);
