@@ -447,8 +447,12 @@ void RtfReader::handleSymbol(char symbol)
     }
     const Destination destination = top().destination;
     if (destination == Destination::FontTable) {
-        if (symbol == '\\' || symbol == '{' || symbol == '}')
+        if (symbol == '\\' || symbol == '{' || symbol == '}') {
             appendFontNameBytes(QByteArrayView(&symbol, 1));
+        } else if (symbol == '~' || symbol == '-' || symbol == '_') {
+            appendFontNameBytes({});
+            m_fontName.append(symbol == '~' ? QChar(0xa0) : symbol == '-' ? QChar(0xad) : QChar(0x2011));
+        }
         return;
     }
     if (destination != Destination::Text)

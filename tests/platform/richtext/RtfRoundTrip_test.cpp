@@ -137,6 +137,9 @@ const RoundTripCase kCases[] = {
          f.setFontFamilies({QStringLiteral("Courier New")});
          f.setFontPointSize(15.5);
      })},
+    {"FontNameWithSpecialCharacters", charCase([](QTextCharFormat &f) {
+         f.setFontFamilies({QString::fromUtf8("Odd {Font} \\ Name\u00a0Шрифт\u007f")});
+     })},
     {"FontCharset", charCase([](QTextCharFormat &f) {
          f.setFontFamilies({QStringLiteral("Arial")});
          f.setProperty(qb::rtf::FontCharsetProperty, 204);
