@@ -58,8 +58,10 @@ public:
     // missing file; a message naming the file for a damaged or foreign one); on failure the
     // table is unchanged. A pending edit or insert is cancelled first.
     void loadFromFile(const QString &path);
-    // Folds pending changes in and writes the whole table. Atomic: on failure the previous file
-    // stays whole and DbError is raised; the records in memory are unchanged either way.
+    // Posts a pending edit or insert, folds pending changes in and writes the table. Atomic: on
+    // failure the previous file stays whole and DbError is raised; the records in memory are
+    // unchanged either way. When the file is the one this table last read or wrote and nobody
+    // changed it since, only the changed records are written into it.
     void saveToFile(const QString &path);
     // Folds pending changes into the data (what a save does first); no file is touched.
     void mergeChangeLog();
@@ -105,6 +107,7 @@ public:
     static QString dateLiteral(const QDate &date);      // "05.03.2000" under a "." locale
 
     // --- editing ---
+    // A new record gets its ID at once (a cancelled insert uses one up).
     void insert();                                      // new record at the current position
     void append();                                      // new record at the end
     void edit();                                        // current record into edit state
