@@ -77,7 +77,15 @@ INSTANTIATE_TEST_SUITE_P(
                       t.next();
                   },
                   {"afterScroll"}},
-        EventCase{"PostInBrowseIsNothing", [](Table &t) { t.post(); }, {}}),
+        EventCase{"PostInBrowseIsNothing", [](Table &t) { t.post(); }, {}},
+        EventCase{"FilterChangeScrolls", [](Table &t) { t.setFilter(QStringLiteral("NUM=5")); }, {"afterScroll"}},
+        EventCase{"IndexChangeKeepsTheRecord", [](Table &t) { t.setIndexName(QStringLiteral("BY_NAME")); }, {}},
+        EventCase{"FilterChangePostsFirst",
+                  [](Table &t) {
+                      t.setValue(u"NUM", 5);
+                      t.setFilter(QStringLiteral("NUM=5"));
+                  },
+                  {"state:edit", "beforePost", "state:browse", "afterPost", "afterScroll"}}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(TableEditing, BeforePostHandlerMaySetFields)
