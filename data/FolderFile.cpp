@@ -109,8 +109,9 @@ QString storableCaption(const QString &caption)
     s.replace(QLatin1String("\r\n"), QLatin1String(" "));
     s.replace(QLatin1Char('\r'), QLatin1Char(' '));
     s.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    // A byte-order mark at the start of the file would be taken for no text at all.
     qsizetype lead = 0;
-    while (lead < s.size() && isLevelChar(s[lead]))
+    while (lead < s.size() && (isLevelChar(s[lead]) || s[lead] == QChar(0xfeff)))
         ++lead;
     return s.mid(lead);
 }

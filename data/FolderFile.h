@@ -33,8 +33,8 @@ FolderReadResult readFolderText(const QByteArray &bytes, FolderTree &tree);
 // One line per node in numbering order: a tab per level, the caption, CR LF; UTF-8.
 QByteArray folderFileText(const FolderTree &tree);
 
-// A caption as the file can hold it: line breaks become blanks and leading tabs and blanks,
-// which the reader would take for levels, are dropped.
+// A caption as the file can hold it: line breaks become blanks; leading tabs and blanks, which
+// the reader would take for levels, and a leading byte-order mark are dropped.
 QString storableCaption(const QString &caption);
 
 // Reads `path` into the tree. A file that stops at a level jump is copied to

@@ -84,8 +84,12 @@ QPixmap paint(int scale, void (*draw)(QPainter &))
 QIcon makeIcon(void (*draw)(QPainter &))
 {
     QIcon icon;
-    for (int scale : {1, 2})
-        icon.addPixmap(paint(scale, draw));
+    // The same colours on the selection bar, as in a file manager's tree.
+    for (int scale : {1, 2}) {
+        const QPixmap pm = paint(scale, draw);
+        icon.addPixmap(pm, QIcon::Normal);
+        icon.addPixmap(pm, QIcon::Selected);
+    }
     return icon;
 }
 

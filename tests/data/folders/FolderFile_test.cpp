@@ -117,11 +117,13 @@ TEST(FolderFileWrite, CaptionsThatTheFileCannotHoldAreMadeStorable)
     FolderTree tree;
     tree.appendChild(tree.nodeAt(0), QStringLiteral("  \tTrips"));
     tree.appendChild(tree.nodeAt(0), QStringLiteral("Line\r\nbreak\nand\rmore"));
+    tree.nodeAt(0)->caption = QChar(0xfeff) + QStringLiteral("All");
     const QByteArray text = qb::folderFileText(tree);
     EXPECT_EQ(text, QByteArray("All\r\n\tTrips\r\n\tLine break and more\r\n"));
     FolderTree back;
     EXPECT_EQ(qb::readFolderText(text, back).status, FolderReadResult::Complete);
     EXPECT_EQ(back.depths(), (QList<int>{0, 1, 1}));
+    EXPECT_EQ(back.captions(), (QStringList{"All", "Trips", "Line break and more"}));
 }
 
 TEST(FolderFileWrite, RoundTripKeepsShapeCaptionsAndEmptyCaptions)
