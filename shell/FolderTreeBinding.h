@@ -8,6 +8,7 @@
 #include <QObject>
 #include <QPersistentModelIndex>
 #include <QPointer>
+#include <QTreeView>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -15,7 +16,6 @@
 class QAbstractButton;
 class QAction;
 class QMenu;
-class QTreeView;
 class QWidget;
 
 namespace qb {
@@ -111,7 +111,7 @@ private:
     QString m_filePath;
     FolderTree m_tree;
     FolderTreeModel *m_model;
-    QTreeView *m_view;
+    QPointer<QTreeView> m_view;
     QPersistentModelIndex m_selected;
     bool m_moveGuard = false;
     bool m_restructuring = false;
