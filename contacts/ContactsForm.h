@@ -1,16 +1,108 @@
 #pragma once
 
+#include "contacts/ContactsFields.h"
+#include "platform/db/Table.h"
 #include "shell/ModuleWindow.h"
+
+#include <QPersistentModelIndex>
+#include <initializer_list>
+
+class QComboBox;
+class QLineEdit;
+class QSplitter;
+class QTabWidget;
+class QWidget;
 
 namespace qb {
 
-// The address book window.
+class ContactsOverview;
+class DBGrid;
+class DataSource;
+class FolderTreeBinding;
+class TVertIndexBar;
+
+// The address book window: the contacts of ContactsTable in a folder tree and a list, with
+// finding, sorting, bookmarks, new, delete and move, and four pages editing the current contact.
 class TContactsForm : public ModuleWindow {
     Q_OBJECT
 
 public:
     explicit TContactsForm(TMainForm &mainForm);
+    ~TContactsForm() override;
+
     QString stateLine() const override;
+    void saveFolderTree() override;
+    void storePanelSizes(Settings &settings) const override;
+
+    Table &table() const;
+    DataSource *contactsSource() const { return m_source; }
+    FolderTreeBinding &folders() const { return *m_folders; }
+    DBGrid *grid() const { return m_grid; }
+    QTabWidget *pages() const { return m_pages; }
+
+    QString findIndex() const { return m_findIndex; }
+    QString sortIndex() const { return m_sortIndex; }
+    int leftPanelWidth() const { return m_leftWidth; }
+    int overviewWidth() const;
+
+public slots:
+    void ContactsNewContactButtonClick();
+    void ContactsDeleteContactButtonClick();
+    void ContactsReportButtonClick();
+    void ContactsSortAscButtonClick();
+    void ContactsSortDescButtonClick();
+    void ContactsCreateBookmarkButtonClick();
+    void ContactsGotoBookmarkButtonClick();
+    void ContactsFindEditChange(const QString &text);
+    void ContactsFindComboBoxChange(int entry);
+    void ContactsIndexBarIndexChange(QChar letter);
+    void ContNewFolderButtonClick();
+    void ContDeleteFolderButtonClick();
+    void ContMoveContButtonClick();
+    void ContactsEMailSendButtonClick();
+    void ContactsPEMailSendButtonClick();
+    void ContactsURLButtonClick();
+    // The picture of an overview row: its page, and the focus in its editor.
+    void OverviewBallClick(const qb::OverviewRow &row);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void buildLayout();
+    QWidget *buildCoolBar();
+    QWidget *buildIndexPanel();
+    QWidget *buildLeftPanel();
+    QWidget *buildPages();
+    void connectCommands();
+    void connectMainMenu();
+
+    // Enabling after the tree's selection rules ran for a newly selected folder.
+    void ContTreeChange(int folder);
+    void writeStateLine();
+    // Enables or disables the window's controls and the main menu's items of these names.
+    void enableControls(std::initializer_list<const char *> names, bool on);
+    // Goes to the record nearest to `key` in `index`, then returns to the sort index.
+    void findIn(const QString &index, const QString &key);
+    void sortBy(const QString &index);
+    void sendMail(const char *addressField, const char *subjectField);
+
+    DataSource *m_source = nullptr;
+    FolderTreeBinding *m_folders = nullptr;
+    DBGrid *m_grid = nullptr;
+    QTabWidget *m_pages = nullptr;
+    ContactsOverview *m_overview = nullptr;
+    QSplitter *m_mainSplitter = nullptr;
+    QWidget *m_indexPanel = nullptr;
+    TVertIndexBar *m_indexBar = nullptr;
+    QLineEdit *m_findEdit = nullptr;
+    QComboBox *m_findChooser = nullptr;
+
+    QString m_findIndex = ContactsNameIndex;
+    QString m_sortIndex = ContactsNameIndex;
+    int m_leftWidth = 219;
+    Bookmark m_bookmark;
+    QPersistentModelIndex m_bookmarkFolder;
 };
 
 } // namespace qb

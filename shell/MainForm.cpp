@@ -308,6 +308,12 @@ void TMainForm::clipboardWatch()
         w->clipboardChanged();
 }
 
+void TMainForm::startOutgoingMessage(const QString &to, const std::optional<QString> &subject) const
+{
+    if (m_outgoingMessage)
+        m_outgoingMessage(to, subject);
+}
+
 void TMainForm::postUpdateNotification()
 {
     qb::postUpdateNotification();
@@ -357,8 +363,10 @@ void TMainForm::storeLayout()
     }
     m_settings.mainWindow = main;
     for (ModuleWindow *w : m_modules) {
-        if (w)
-            modulePlacement(m_settings, w->module()) = w->placement();
+        if (!w)
+            continue;
+        modulePlacement(m_settings, w->module()) = w->placement();
+        w->storePanelSizes(m_settings);
     }
     SettingsStore::writeLayout(m_settings);
 }

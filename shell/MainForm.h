@@ -7,7 +7,9 @@
 #include <QMainWindow>
 #include <QPixmap>
 #include <array>
+#include <functional>
 #include <memory>
+#include <optional>
 
 class QActionGroup;
 class QLabel;
@@ -59,6 +61,12 @@ public:
     // The bookkeeping every module window runs when it is activated.
     void moduleActivated(ModuleWindow &window);
     void setStateLine(const QString &text);
+
+    // Starts an outgoing message in the Mail window to `to`, with `subject` when given. The Mail
+    // window supplies the handler; without one nothing happens.
+    using OutgoingMessageHandler = std::function<void(const QString &to, const std::optional<QString> &subject)>;
+    void setOutgoingMessageHandler(OutgoingMessageHandler handler) { m_outgoingMessage = std::move(handler); }
+    void startOutgoingMessage(const QString &to, const std::optional<QString> &subject = std::nullopt) const;
 
     // Posts the update notification "QBK_UPNOTIFY" to the other programs.
     void postUpdateNotification();
@@ -122,6 +130,7 @@ private:
     std::array<QPixmap, 5> m_calendarMarks;
     int m_scrollBarWidth = 0;
     ShutdownState m_shutdownState = ShutdownState::Running;
+    OutgoingMessageHandler m_outgoingMessage;
 };
 
 } // namespace qb

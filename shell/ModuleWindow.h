@@ -28,6 +28,8 @@ public:
     virtual void clipboardChanged() {}
     // Called at shutdown after the tables were saved: write the folder file, if any.
     virtual void saveFolderTree() {}
+    // Called at shutdown before the layout is written: put the panel sizes into the settings.
+    virtual void storePanelSizes(Settings &settings) const { Q_UNUSED(settings); }
 
     // Adds the window to the main window's MDI area and applies a stored placement.
     void place(const WindowPlacement &placement);

@@ -1,0 +1,137 @@
+#pragma once
+
+#include "programs/qbook/QbookFixture.h"
+
+#include "contacts/ContactsForm.h"
+#include "platform/dbui/DBGrid.h"
+#include "shell/FolderTreeBinding.h"
+#include "shell/FolderTreeModel.h"
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <QTreeView>
+
+#include <QFile>
+#include <QItemSelectionModel>
+#include <QTabWidget>
+#include <QTest>
+
+// The whole program started in-process, with helpers to seed contacts into folders and to reach
+// the Contacts window's controls by their names.
+class ContactsFixture : public QbookFixture {
+protected:
+    struct Contact {
+        const char *name;
+        int folder = -1;            // -1: no folder
+        const char *company = "";
+    };
+
+    // Folder file written before the start: one line per node, tabs for the level.
+    void writeFolderFile(const QByteArray &text)
+    {
+        QFile file(installDir + QStringLiteral("/Data/contacts.fld"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text);
+    }
+
+    // Root "All" with the folders Family (1) and Work (2).
+    void writeTwoFolders() { writeFolderFile("All\r\n\tFamily\r\n\tWork\r\n"); }
+
+    qb::TContactsForm &startContacts()
+    {
+        start();
+        auto *form = dynamic_cast<qb::TContactsForm *>(main->moduleWindow(qb::Module::Contacts));
+        EXPECT_TRUE(form);
+        return *form;
+    }
+
+    // Stops the program (saving everything) and starts it again.
+    qb::TContactsForm &restart()
+    {
+        main->close();
+        main.reset();
+        return startContacts();
+    }
+
+    qb::Table &table() { return main->dataStore().contactsTable(); }
+    qb::TContactsForm &form() { return *dynamic_cast<qb::TContactsForm *>(main->moduleWindow(qb::Module::Contacts)); }
+
+    // Appends records with the root selected, so their FOLDER stays as given.
+    void addContacts(std::initializer_list<Contact> contacts)
+    {
+        form().folders().selectFolder(0);
+        qb::Table &t = table();
+        for (const Contact &c : contacts) {
+            t.append();
+            t.setValue(u"NAME", QString::fromUtf8(c.name));
+            t.setValue(u"COMPANY", QString::fromUtf8(c.company));
+            if (c.folder >= 0)
+                t.setValue(u"FOLDER", c.folder);
+            t.post();
+        }
+    }
+
+    void selectFolder(int number)
+    {
+        // As a click in the tree would.
+        QTreeView *tree = form().folders().view();
+        tree->setCurrentIndex(form().folders().model()->indexOf(number));
+    }
+
+    template <typename T = QWidget>
+    T *widget(const char *name) const
+    {
+        T *w = main->findChild<T *>(QString::fromLatin1(name));
+        EXPECT_TRUE(w) << name;
+        return w;
+    }
+
+    QAbstractButton *button(const char *name) const { return widget<QAbstractButton>(name); }
+    void click(const char *name) { QTest::mouseClick(button(name), Qt::LeftButton); }
+
+    // An item of the main menu, or of one of the window's pop-up menus.
+    QAction *item(const char *name) const
+    {
+        if (QAction *a = main->action(QString::fromLatin1(name)))
+            return a;
+        QAction *a = main->findChild<QAction *>(QString::fromLatin1(name));
+        EXPECT_TRUE(a) << name;
+        return a;
+    }
+
+    // Enabled state of a control or menu item by name.
+    bool isOn(const char *name) const
+    {
+        if (QAction *a = main->findChild<QAction *>(QString::fromLatin1(name)))
+            return a->isEnabled();
+        return widget(name)->isEnabled();
+    }
+
+    QString currentName() { return table().text(table().fieldIndex(u"NAME")); }
+    QString currentPage() const
+    {
+        auto *pages = widget<QTabWidget>("ContactsPage");
+        return pages->tabText(pages->currentIndex());
+    }
+
+    // Selects list rows (positions in the view) as Ctrl+clicks would, in the order given.
+    void selectRows(std::initializer_list<int> rows)
+    {
+        qb::DBGrid *grid = form().grid();
+        grid->clearSelection();
+        for (int row : rows)
+            grid->selectionModel()->select(grid->model()->index(row, 0),
+                                           QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    }
+
+    QStringList namesInView()
+    {
+        QStringList names;
+        const int field = table().fieldIndex(u"NAME");
+        for (int pos = 0; pos < table().recordCount(); ++pos)
+            names << table().textAt(pos, field);
+        return names;
+    }
+
+    QString stateLine() const { return main->statePanel()->text(); }
+};
