@@ -52,6 +52,9 @@ TMainForm::TMainForm(QWidget *parent) : QMainWindow(parent)
     m_mdiArea->setBackground(palette().brush(QPalette::Dark));
     // Each module window keeps the state it was given; activating one never maximises it.
     m_mdiArea->setOption(QMdiArea::DontMaximizeSubWindowOnActivation);
+    // Windows larger than the frame scroll, as in any MDI frame, instead of growing the frame.
+    m_mdiArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_mdiArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setCentralWidget(m_mdiArea);
     m_tray = new TrayMode(this);
     connect(m_tray, &TrayMode::exitRequested, this, &TMainForm::close);

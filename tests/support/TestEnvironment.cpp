@@ -51,3 +51,45 @@ bool waitUntil(const std::function<bool()> &condition, int timeoutMs)
 }
 
 } // namespace qbtest
+
+#include <QProcess>
+
+#include <csignal>
+#include <sys/prctl.h>
+
+namespace qbtest {
+
+namespace {
+QProcess *g_busDaemon = nullptr;
+} // namespace
+
+bool usePrivateSessionBus()
+{
+    static const bool running = [] {
+        g_busDaemon = new QProcess;
+        // The daemon must not outlive a test process that crashes.
+        g_busDaemon->setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
+        g_busDaemon->start(QStringLiteral("dbus-daemon"),
+                           {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address=1")});
+        if (!g_busDaemon->waitForStarted(10000))
+            return false;
+        qAddPostRoutine([] {
+            g_busDaemon->kill();
+            g_busDaemon->waitForFinished(2000);
+        });
+        QByteArray address;
+        QDeadlineTimer deadline(10000);
+        while (!address.contains('\n') && !deadline.hasExpired() && g_busDaemon->state() == QProcess::Running) {
+            g_busDaemon->waitForReadyRead(100);
+            address += g_busDaemon->readAllStandardOutput();
+        }
+        address = address.trimmed();
+        if (address.isEmpty())
+            return false;
+        qputenv("DBUS_SESSION_BUS_ADDRESS", address);
+        return true;
+    }();
+    return running;
+}
+
+} // namespace qbtest

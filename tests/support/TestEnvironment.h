@@ -26,3 +26,12 @@ namespace qbtest {
 bool waitUntil(const std::function<bool()> &condition, int timeoutMs = 10000);
 
 } // namespace qbtest
+
+namespace qbtest {
+
+// Points this process (and the processes it starts) at a session bus of its own, so that
+// broadcasts of tests running side by side never reach each other. Started once per process,
+// before anything connects to the bus; false when no bus daemon can be started.
+bool usePrivateSessionBus();
+
+} // namespace qbtest

@@ -1,6 +1,7 @@
 #include "platform/system/UpdateNotification.h"
 
 #include "SystemTestHelpers.h"
+#include "support/TestEnvironment.h"
 
 #include <QDBusConnection>
 #include <QSignalSpy>
@@ -10,15 +11,16 @@ namespace {
 
 using systest::runProbe;
 
+// Tests that count notifications get a bus of their own: other tests post on the shared one.
 bool haveSessionBus()
 {
-    return QDBusConnection::sessionBus().isConnected();
+    return qbtest::usePrivateSessionBus() && QDBusConnection::sessionBus().isConnected();
 }
 
 TEST(UpdateNotification, APostFromAnotherProcessReachesOurListener)
 {
     if (!haveSessionBus())
-        GTEST_SKIP() << "needs a session bus (run under dbus-run-session)";
+        GTEST_SKIP() << "needs dbus-daemon";
     qb::UpdateNotificationListener listener;
     ASSERT_TRUE(listener.isListening());
     QSignalSpy spy(&listener, &qb::UpdateNotificationListener::notified);
@@ -35,7 +37,7 @@ TEST(UpdateNotification, APostFromAnotherProcessReachesOurListener)
 TEST(UpdateNotification, OurOwnPostCallsBackEveryListenerOnce)
 {
     if (!haveSessionBus())
-        GTEST_SKIP() << "needs a session bus (run under dbus-run-session)";
+        GTEST_SKIP() << "needs dbus-daemon";
     int first = 0, second = 0;
     qb::UpdateNotificationListener a([&first] { ++first; });
     qb::UpdateNotificationListener b([&second] { ++second; });
@@ -50,7 +52,7 @@ TEST(UpdateNotification, OurOwnPostCallsBackEveryListenerOnce)
 TEST(UpdateNotification, AListenerThatIsGoneHearsNothing)
 {
     if (!haveSessionBus())
-        GTEST_SKIP() << "needs a session bus (run under dbus-run-session)";
+        GTEST_SKIP() << "needs dbus-daemon";
     int gone = 0;
     auto early = std::make_unique<qb::UpdateNotificationListener>([&gone] { ++gone; });
     early.reset();

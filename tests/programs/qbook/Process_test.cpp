@@ -77,6 +77,7 @@ TEST_F(QbookProcess, ASecondInstanceEndsAtOnceWithExitCodeZero)
 
 TEST_F(QbookProcess, TerminationSignalClosesInOrderAndSaves)
 {
+    qbtest::usePrivateSessionBus();
     qb::UpdateNotificationListener listener;
     QSignalSpy announced(&listener, &qb::UpdateNotificationListener::notified);
     ASSERT_FALSE(settingsKey().hasValue(QStringLiteral("CWinState")));

@@ -38,6 +38,7 @@ struct FakeTray {
 
 TEST_F(QbookFixture, ClosingPostsAndSavesEveryTableAndAnnouncesIt)
 {
+    qbtest::usePrivateSessionBus();
     qb::UpdateNotificationListener listener;
     QSignalSpy announced(&listener, &qb::UpdateNotificationListener::notified);
     qb::TMainForm &form = start();
