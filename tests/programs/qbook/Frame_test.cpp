@@ -1,5 +1,6 @@
 #include "QbookFixture.h"
 
+#include "platform/system/HelpViewer.h"
 #include "platform/system/Shell.h"
 #include "shell/MainMenuTable.h"
 #include "shell/ModuleWindow.h"
@@ -181,4 +182,19 @@ TEST_F(QbookFixture, SiblingProgramsStartFromTheInstallationFolder)
               (QStringList{installDir + "/qbkrem", installDir + "/qbkqs", installDir + "/qbksynch"}));
     // No reminder program here: nothing is shown.
     EXPECT_TRUE(boxes.isEmpty());
+}
+
+TEST_F(QbookFixture, F1OpensTheHelpPageOfTheWindowItIsPressedIn)
+{
+    qb::TMainForm &form = start();
+    QTest::keyClick(&form, Qt::Key_F1);
+    ASSERT_TRUE(qb::helpWindow());
+    EXPECT_EQ(qb::helpWindow()->currentPage(), qb::helpPageUrl(42));
+
+    const std::pair<Module, int> contexts[] = {{Module::Contacts, 15}, {Module::Notes, 27}, {Module::Calendar, 31},
+                                               {Module::Calls, 38},    {Module::Mail, 11}};
+    for (const auto &[module, context] : contexts) {
+        QTest::keyClick(form.moduleWindow(module), Qt::Key_F1);
+        EXPECT_EQ(qb::helpWindow()->currentPage(), qb::helpPageUrl(context)) << context;
+    }
 }
