@@ -1,4 +1,5 @@
 #include "DataStoreFixture.h"
+#include "support/TestEnvironment.h"
 
 #include <QDir>
 #include <QFile>
@@ -6,6 +7,8 @@
 #include <QSignalSpy>
 
 using qb::DataStore;
+
+using qbtest::fileBytes;
 
 namespace {
 
@@ -15,12 +18,6 @@ QStringList fieldNames(const qb::Table &t)
     for (int i = 0; i < t.fieldCount(); ++i)
         names << t.field(i).name;
     return names;
-}
-
-QByteArray fileBytes(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 } // namespace

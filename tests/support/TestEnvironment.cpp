@@ -1,6 +1,7 @@
 #include "TestEnvironment.h"
 
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
 namespace qbtest {
@@ -23,6 +24,12 @@ QString makeScratchDir(const QString &name)
         candidate = name + QString::number(n);
     base.mkpath(candidate);
     return base.filePath(candidate);
+}
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 QString binaryDir()

@@ -12,6 +12,9 @@ QString scratchRoot();
 // A new empty folder below scratchRoot().
 QString makeScratchDir(const QString &name);
 
+// The whole content of a file; empty when it cannot be read.
+QByteArray fileBytes(const QString &path);
+
 // Folder with the programs built by this tree (qbkinit, qbook, ...), for tests that start them.
 QString binaryDir();
 

@@ -9,13 +9,9 @@
 using qb::FolderReadResult;
 using qb::FolderTree;
 
-namespace {
+using qbtest::fileBytes;
 
-QByteArray fileBytes(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
+namespace {
 
 void writeBytes(const QString &path, const QByteArray &bytes)
 {

@@ -14,13 +14,9 @@
 using qb::DataStore;
 using qb::Module;
 
-namespace {
+using qbtest::fileBytes;
 
-QByteArray fileBytes(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
+namespace {
 
 int storedInt(const char *name)
 {
