@@ -178,6 +178,7 @@ QWidget *TContactsForm::buildLeftPanel()
 {
     auto *left = new QWidget;
     left->setObjectName(QStringLiteral("ContLeftPanel"));
+    left->setMinimumWidth(40);
     auto *layout = new QVBoxLayout(left);
     layout->setContentsMargins(0, 0, 0, 0);
     auto *splitter = new QSplitter(Qt::Vertical, left);

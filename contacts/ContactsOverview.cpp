@@ -42,6 +42,9 @@ ContactsOverview::ContactsOverview(DataSource *source, QWidget *parent) : QSplit
     m_labels->setObjectName(QStringLiteral("COverviewLPanel"));
     m_values = new QWidget(this);
     m_values->setObjectName(QStringLiteral("COverviewRPanel"));
+    // A narrow column cuts its labels rather than refusing the stored width.
+    m_labels->setMinimumWidth(24);
+    m_values->setMinimumWidth(24);
     columnLayout(m_labels);
     columnLayout(m_values);
     addWidget(m_labels);

@@ -19,12 +19,14 @@
 // The whole program started in-process, with helpers to seed contacts into folders and to reach
 // the Contacts window's controls by their names.
 class ContactsFixture : public QbookFixture {
-protected:
+public:
     struct Contact {
         const char *name;
         int folder = -1;            // -1: no folder
         const char *company = "";
     };
+
+protected:
 
     // Folder file written before the start: one line per node, tabs for the level.
     void writeFolderFile(const QByteArray &text)
@@ -113,6 +115,8 @@ protected:
         auto *pages = widget<QTabWidget>("ContactsPage");
         return pages->tabText(pages->currentIndex());
     }
+
+    void showPhones() { widget<QTabWidget>("ContactsPage")->setCurrentIndex(2); }
 
     // Selects list rows (positions in the view) as Ctrl+clicks would, in the order given.
     void selectRows(std::initializer_list<int> rows)
