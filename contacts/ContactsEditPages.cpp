@@ -48,6 +48,18 @@ QWidget *withButton(QWidget *edit, QToolButton *button, QWidget *parent)
     return row;
 }
 
+// Labels of one width, so the editors of a page line up; a group's frame takes part of it.
+constexpr int LabelWidth = 86;
+constexpr int GroupInset = 11;
+
+void addRow(QFormLayout *form, const QString &text, QWidget *field, bool inGroup = false)
+{
+    auto *label = new QLabel(text);
+    label->setMinimumWidth(inGroup ? LabelWidth - GroupInset : LabelWidth);
+    label->setBuddy(field);
+    form->addRow(label, field);
+}
+
 QFormLayout *formLayout(QWidget *owner)
 {
     auto *form = new QFormLayout(owner);
@@ -80,7 +92,7 @@ QGroupBox *addressGroup(DataSource *source, const char *title, char prefix, QWid
         edit->bind(source, field(row.field));
         if (QLatin1String(row.field) == QLatin1String("INDEX"))
             edit->setMaximumWidth(110);
-        form->addRow(QString::fromLatin1(row.label), edit);
+        addRow(form, QString::fromLatin1(row.label), edit, true);
     }
     return group;
 }
@@ -98,7 +110,7 @@ QWidget *createContactPage(DataSource *source, QWidget *parent)
     QFormLayout *form = formLayout(top);
     form->setContentsMargins(0, 0, 0, 0);
     auto *name = fieldEdit(source, "NAME", "ContactsNameDBEdit", top);
-    form->addRow(QStringLiteral("Name"),
+    addRow(form, QStringLiteral("Name"),
                  withButton(name, sideButton("CreateMeetButton", ContactsGlyph::CreateEvent, "Create event", top), top));
 
     auto *birth = new DBDateEdit(top);
@@ -108,8 +120,8 @@ QWidget *createContactPage(DataSource *source, QWidget *parent)
     birth->setNavigationHints(QStringLiteral("Previous year"), QStringLiteral("Previous month"),
                               QStringLiteral("Next month"), QStringLiteral("Next year"));
     birth->setMaximumWidth(140);
-    form->addRow(QStringLiteral("Birth date"), birth);
-    form->addRow(QStringLiteral("Company"), fieldEdit(source, "COMPANY", "ContactsCompanyDBEdit", top));
+    addRow(form, QStringLiteral("Birth date"), birth);
+    addRow(form, QStringLiteral("Company"), fieldEdit(source, "COMPANY", "ContactsCompanyDBEdit", top));
     layout->addWidget(top);
 
     layout->addWidget(addressGroup(source, "Home address", 'H', page));
@@ -133,30 +145,31 @@ QWidget *createPhonesPage(DataSource *source, QWidget *parent)
     auto *phones = new QWidget(page);
     QFormLayout *form = formLayout(phones);
     form->setContentsMargins(0, 0, 0, 0);
-    form->addRow(QStringLiteral("Home 1"), phoneRow("H_PHONE1", "ContactsHPhone1DBEdit", "ContactsHPhone1DialButton", phones));
-    form->addRow(QStringLiteral("Home 2"), phoneRow("H_PHONE2", "ContactsHPhone2DBEdit", "ContactsHPhone2DialButton", phones));
-    form->addRow(QStringLiteral("Business 1"), phoneRow("C_PHONE1", "ContactsCPhone1DBEdit", "ContactsCPhone1DialButton", phones));
-    form->addRow(QStringLiteral("Business 2"), phoneRow("C_PHONE2", "ContactsCPhone2DBEdit", "ContactsCPhone2DialButton", phones));
+    addRow(form, QStringLiteral("Home 1"), phoneRow("H_PHONE1", "ContactsHPhone1DBEdit", "ContactsHPhone1DialButton", phones));
+    addRow(form, QStringLiteral("Home 2"), phoneRow("H_PHONE2", "ContactsHPhone2DBEdit", "ContactsHPhone2DialButton", phones));
+    addRow(form, QStringLiteral("Business 1"), phoneRow("C_PHONE1", "ContactsCPhone1DBEdit", "ContactsCPhone1DialButton", phones));
+    addRow(form, QStringLiteral("Business 2"), phoneRow("C_PHONE2", "ContactsCPhone2DBEdit", "ContactsCPhone2DialButton", phones));
     layout->addWidget(phones);
 
     auto *pager = new QGroupBox(QStringLiteral("Pager"), page);
     pager->setObjectName(QStringLiteral("ContactsPagerGroup"));
     QFormLayout *pagerForm = formLayout(pager);
-    pagerForm->addRow(QStringLiteral("Phone"), phoneRow("P_PHONE", "ContactsPPhoneDBEdit", "ContactsPPhoneDialButton", pager));
-    pagerForm->addRow(QStringLiteral("Abonent"), fieldEdit(source, "P_ABONENT", "ContactsPAbonentDBEdit", pager));
-    pagerForm->addRow(QStringLiteral("E-Mail"),
+    addRow(pagerForm, QStringLiteral("Phone"), phoneRow("P_PHONE", "ContactsPPhoneDBEdit", "ContactsPPhoneDialButton", pager), true);
+    addRow(pagerForm, QStringLiteral("Abonent"), fieldEdit(source, "P_ABONENT", "ContactsPAbonentDBEdit", pager), true);
+    addRow(pagerForm, QStringLiteral("E-Mail"),
                       withButton(fieldEdit(source, "P_EMAIL", "ContactsPEMailDBEdit", pager),
                                  sideButton("ContactsPEMailSendButton", ContactsGlyph::SendMail, "Send message", pager),
-                                 pager));
+                                 pager),
+           true);
     layout->addWidget(pager);
 
     auto *net = new QWidget(page);
     QFormLayout *netForm = formLayout(net);
     netForm->setContentsMargins(0, 4, 0, 0);
-    netForm->addRow(QStringLiteral("E-Mail"),
+    addRow(netForm, QStringLiteral("E-Mail"),
                     withButton(fieldEdit(source, "EMAIL", "ContactsEMailDBEdit", net),
                                sideButton("ContactsEMailSendButton", ContactsGlyph::SendMail, "Send message", net), net));
-    netForm->addRow(QStringLiteral("URL"),
+    addRow(netForm, QStringLiteral("URL"),
                     withButton(fieldEdit(source, "URL", "ContactsURLDBEdit", net),
                                sideButton("ContactsURLButton", ContactsGlyph::OpenUrl, "Open URL", net), net));
     layout->addWidget(net);
