@@ -12,6 +12,7 @@
 #include "shell/FolderTreeModel.h"
 #include "shell/LayoutSettings.h"
 #include "shell/MainForm.h"
+#include "shell/RichNotePanel.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -93,6 +94,11 @@ void TContactsForm::saveFolderTree()
 int TContactsForm::overviewWidth() const
 {
     return m_overview->labelWidth();
+}
+
+void TContactsForm::clipboardChanged()
+{
+    m_notesPanel->clipboardChanged();
 }
 
 void TContactsForm::storePanelSizes(Settings &settings) const
@@ -334,7 +340,8 @@ void TContactsForm::ContactsIndexBarIndexChange(QChar letter)
 
 void TContactsForm::ContactsCreateBookmarkButtonClick()
 {
-    if (table().isEmpty())
+    // A contact still being typed is posted first, so the bookmark names a stored record.
+    if (table().isEmpty() || !dbui::guardedCall(this, [this] { table().post(); }))
         return;
     m_bookmark = table().bookmark();
     m_bookmarkFolder = QPersistentModelIndex(m_folders->model()->indexOf(m_folders->selectedFolder()));

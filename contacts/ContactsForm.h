@@ -19,6 +19,7 @@ class ContactsOverview;
 class DBGrid;
 class DataSource;
 class FolderTreeBinding;
+class RichNotePanel;
 class TVertIndexBar;
 
 // The address book window: the contacts of ContactsTable in a folder tree and a list, with
@@ -33,12 +34,14 @@ public:
     QString stateLine() const override;
     void saveFolderTree() override;
     void storePanelSizes(Settings &settings) const override;
+    void clipboardChanged() override;
 
     Table &table() const;
     DataSource *contactsSource() const { return m_source; }
     FolderTreeBinding &folders() const { return *m_folders; }
     DBGrid *grid() const { return m_grid; }
     QTabWidget *pages() const { return m_pages; }
+    RichNotePanel &notesPanel() const { return *m_notesPanel; }
 
     QString findIndex() const { return m_findIndex; }
     QString sortIndex() const { return m_sortIndex; }
@@ -92,6 +95,7 @@ private:
     DBGrid *m_grid = nullptr;
     QTabWidget *m_pages = nullptr;
     ContactsOverview *m_overview = nullptr;
+    RichNotePanel *m_notesPanel = nullptr;
     QSplitter *m_mainSplitter = nullptr;
     QWidget *m_indexPanel = nullptr;
     TVertIndexBar *m_indexBar = nullptr;

@@ -9,6 +9,7 @@
 #include "platform/dbui/DataSource.h"
 #include "shell/FolderTreeBinding.h"
 #include "shell/MainForm.h"
+#include "shell/RichNotePanel.h"
 
 #include <QComboBox>
 #include <QFrame>
@@ -239,13 +240,19 @@ QWidget *TContactsForm::buildPages()
     m_pages->addTab(createContactPage(m_source, m_pages), ContactPageCaption);
     m_pages->addTab(createPhonesPage(m_source, m_pages), PhonesPageCaption);
 
-    // The rich-text notes panel goes into this place.
     auto *notesSheet = new QWidget;
     notesSheet->setObjectName(QStringLiteral("ContactsNotesSheet"));
     auto *notesLayout = new QVBoxLayout(notesSheet);
     notesLayout->setContentsMargins(0, 0, 0, 0);
     auto *notesPanel = new QWidget(notesSheet);
     notesPanel->setObjectName(QStringLiteral("ContactsNotesPanel"));
+    auto *panelLayout = new QVBoxLayout(notesPanel);
+    panelLayout->setContentsMargins(0, 0, 0, 0);
+    panelLayout->setSpacing(0);
+    m_notesPanel = new RichNotePanel(NotePanelVariant::contacts(), mainForm().sharedDialogs(), notesPanel);
+    m_notesPanel->bind(m_source, QStringLiteral("NOTES"));
+    panelLayout->addWidget(m_notesPanel->toolBar());
+    panelLayout->addWidget(m_notesPanel->body(), 1);
     notesLayout->addWidget(notesPanel);
     m_pages->addTab(notesSheet, NotesPageCaption);
     return m_pages;

@@ -1,8 +1,9 @@
 #include "contacts/ContactsGlyphs.h"
 
+#include "shell/DrawnIcon.h"
+
 #include <QPainter>
 #include <QPainterPath>
-#include <QPixmap>
 #include <QRadialGradient>
 
 namespace qb {
@@ -241,18 +242,7 @@ void draw(QPainter &p, ContactsGlyph glyph)
 
 QIcon contactsGlyph(ContactsGlyph glyph)
 {
-    QIcon icon;
-    for (const qreal scale : {1.0, 2.0}) {
-        QPixmap pixmap(QSize(Side, Side) * scale);
-        pixmap.setDevicePixelRatio(scale);
-        pixmap.fill(Qt::transparent);
-        QPainter p(&pixmap);
-        p.setRenderHint(QPainter::Antialiasing);
-        draw(p, glyph);
-        p.end();
-        icon.addPixmap(pixmap);
-    }
-    return icon;
+    return drawnIcon(Side, [glyph](QPainter &p) { draw(p, glyph); });
 }
 
 } // namespace qb

@@ -10,6 +10,7 @@
 #include "shell/FolderTreeModel.h"
 #include "shell/LayoutSettings.h"
 #include "shell/MainForm.h"
+#include "shell/RichNotePanel.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -87,6 +88,11 @@ QString TNotesForm::stateLine() const
 void TNotesForm::saveFolderTree()
 {
     m_folders->save();
+}
+
+void TNotesForm::clipboardChanged()
+{
+    m_notesPanel->clipboardChanged();
 }
 
 void TNotesForm::storePanelSizes(Settings &settings) const
@@ -351,7 +357,8 @@ void TNotesForm::NotesIndexBarIndexChange(QChar letter)
 
 void TNotesForm::NotesCreateBookmarkButtonClick()
 {
-    if (table().isEmpty())
+    // A note still being typed is posted first, so the bookmark names a stored record.
+    if (table().isEmpty() || !dbui::guardedCall(this, [this] { table().post(); }))
         return;
     m_bookmark = table().bookmark();
     m_bookmarkFolder = QPersistentModelIndex(m_folders->model()->indexOf(m_folders->selectedFolder()));

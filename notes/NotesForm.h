@@ -17,6 +17,7 @@ class DBEdit;
 class DBGrid;
 class DataSource;
 class FolderTreeBinding;
+class RichNotePanel;
 class TVertIndexBar;
 
 inline const QString NotesSubjectIndex = QStringLiteral("INDEX_SUBJECT");
@@ -35,12 +36,14 @@ public:
     QString stateLine() const override;
     void saveFolderTree() override;
     void storePanelSizes(Settings &settings) const override;
+    void clipboardChanged() override;
 
     Table &table() const;
     DataSource *notesSource() const { return m_source; }
     FolderTreeBinding &folders() const { return *m_folders; }
     DBGrid *grid() const { return m_grid; }
     DBEdit *subjectEdit() const { return m_subjectEdit; }
+    RichNotePanel &notesPanel() const { return *m_notesPanel; }
 
     QString sortIndex() const { return m_sortIndex; }
     int leftPanelWidth() const { return m_leftWidth; }
@@ -96,6 +99,7 @@ private:
     QWidget *m_subjectBar = nullptr;
     QWidget *m_memoBand = nullptr;
     QWidget *m_editorArea = nullptr;
+    RichNotePanel *m_notesPanel = nullptr;
     QMenu *m_treeMenu = nullptr;
     QSplitter *m_mainSplitter = nullptr;
     QSplitter *m_leftSplitter = nullptr;

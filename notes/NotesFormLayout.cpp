@@ -8,6 +8,7 @@
 #include "platform/dbui/DataSource.h"
 #include "shell/FolderTreeBinding.h"
 #include "shell/MainForm.h"
+#include "shell/RichNotePanel.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -253,6 +254,9 @@ QWidget *TNotesForm::buildNotePanel()
     static_cast<QFrame *>(m_memoBand)->setFrameShadow(QFrame::Raised);
     auto *memoBandLayout = new QHBoxLayout(m_memoBand);
     memoBandLayout->setContentsMargins(2, 1, 2, 1);
+    m_notesPanel = new RichNotePanel(NotePanelVariant::notes(), mainForm().sharedDialogs(), m_memoBand);
+    m_notesPanel->bind(m_source, QStringLiteral("NOTE"));
+    memoBandLayout->addWidget(m_notesPanel->toolBar());
     m_memoBand->setVisible(false);
     bar->layout()->addWidget(m_memoBand);
     layout->addWidget(bar);
@@ -263,6 +267,8 @@ QWidget *TNotesForm::buildNotePanel()
     auto *editorLayout = new QVBoxLayout(m_editorArea);
     editorLayout->setContentsMargins(0, 0, 0, 0);
     editorLayout->setSpacing(0);
+    m_notesPanel->body()->setParent(m_editorArea);
+    editorLayout->addWidget(m_notesPanel->body());
     layout->addWidget(m_editorArea, 1);
     return panel;
 }

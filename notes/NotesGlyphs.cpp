@@ -1,8 +1,9 @@
 #include "notes/NotesGlyphs.h"
 
+#include "shell/DrawnIcon.h"
+
 #include <QPainter>
 #include <QPainterPath>
-#include <QPixmap>
 
 namespace qb {
 
@@ -150,18 +151,7 @@ void draw(QPainter &p, NotesGlyph glyph)
 
 QIcon notesGlyph(NotesGlyph glyph)
 {
-    QIcon icon;
-    for (const qreal scale : {1.0, 2.0}) {
-        QPixmap pixmap(QSize(Side, Side) * scale);
-        pixmap.setDevicePixelRatio(scale);
-        pixmap.fill(Qt::transparent);
-        QPainter p(&pixmap);
-        p.setRenderHint(QPainter::Antialiasing);
-        draw(p, glyph);
-        p.end();
-        icon.addPixmap(pixmap);
-    }
-    return icon;
+    return drawnIcon(Side, [glyph](QPainter &p) { draw(p, glyph); });
 }
 
 } // namespace qb

@@ -5,9 +5,11 @@
 #include "platform/system/Shell.h"
 #include "platform/system/UpdateNotification.h"
 #include "shell/ConfigForm.h"
+#include "shell/CurrentPrinter.h"
 #include "shell/LayoutSettings.h"
 #include "shell/ModuleWindow.h"
 #include "shell/SettingsStore.h"
+#include "shell/SharedDialogs.h"
 #include "shell/TrayMode.h"
 
 #include <QAction>
@@ -62,6 +64,7 @@ TMainForm::TMainForm(QWidget *parent) : QMainWindow(parent)
 
     // 4. Shared constants and the settings store.
     m_scrollBarWidth = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    m_dialogs = new SharedDialogs(this);
     SettingsStore::read(m_settings);
 
     // 5. The tables; an unreadable file ends the start-up.
@@ -252,8 +255,7 @@ void TMainForm::MMCfgItemClick()
 
 void TMainForm::MMPrintersetupItemClick()
 {
-    QPrinter printer;
-    QPrintDialog dialog(&printer, this);
+    QPrintDialog dialog(&currentPrinter(), this);
     dialog.setObjectName(QStringLiteral("PrinterSetupDialog"));
     dialog.exec();
 }

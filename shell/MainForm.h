@@ -20,6 +20,7 @@ class QToolBar;
 namespace qb {
 
 class ModuleWindow;
+class SharedDialogs;
 class TrayMode;
 
 // The main window of qbook: an MDI frame that owns the tables, holds the settings in memory, and
@@ -48,8 +49,8 @@ public:
 
     // Shared resources of the module windows.
     int scrollBarWidth() const { return m_scrollBarWidth; }
-    static constexpr float RulerScale = 4.0f / 3.0f;   // ruler pixels per point of indent
-    static constexpr int RulerOffset = 6;
+    // MainOpenDialog, MainSaveDialog and MainFontDialog of the note panels.
+    SharedDialogs &sharedDialogs() const { return *m_dialogs; }
     // The calendar marks 2001 (done), 2002 (recurring), 2003 (notify), 2004 (high), 2005 (low).
     QPixmap calendarMark(int resourceId) const;
     QIcon moduleIcon(Module module) const;
@@ -126,6 +127,7 @@ private:
     QActionGroup *m_windowItems = nullptr;
     QActionGroup *m_moduleButtons = nullptr;
     TrayMode *m_tray = nullptr;
+    SharedDialogs *m_dialogs = nullptr;
     std::array<ModuleWindow *, 5> m_modules{};
     std::array<QPixmap, 5> m_calendarMarks;
     int m_scrollBarWidth = 0;

@@ -123,6 +123,8 @@ void DBRichEdit::load(const QByteArray &bytes)
             rtf::loadFormattedOrPlain(bytes, *document());
         document()->clearUndoRedoStacks();
         document()->setModified(false);
+        // Another record's text is read from its start.
+        moveCursor(QTextCursor::Start);
         m_shown = bytes;
         m_loaded = true;
     }

@@ -60,3 +60,15 @@ TEST_F(Bookmarks, ADeletedFolderIsNotFound)
     click("ContactsGotoBookmarkButton");
     expectNotFound();
 }
+
+TEST_F(Bookmarks, AContactBeingTypedIsPostedAndFound)
+{
+    click("ContactsNewContactButton");
+    QTest::keyClicks(widget("ContactsNameDBEdit"), QStringLiteral("Fresh"));
+    click("ContactsCreateBookmarkButton");
+    EXPECT_EQ(table().state(), qb::TableState::Browse);
+    selectFolder(2);
+    click("ContactsGotoBookmarkButton");
+    EXPECT_TRUE(boxes.isEmpty());
+    EXPECT_EQ(currentName(), QStringLiteral("Fresh"));
+}

@@ -1,0 +1,126 @@
+#pragma once
+
+#include "programs/qbook/QbookFixture.h"
+
+#include "notes/NotesForm.h"
+#include "platform/dbui/DBGrid.h"
+#include "shell/FolderTreeBinding.h"
+#include "shell/FolderTreeModel.h"
+
+#include <QAbstractButton>
+#include <QFile>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QTest>
+#include <QTreeView>
+
+#include <vector>
+
+// The whole program started in-process with the Notes window in front, and helpers to seed
+// notes into folders and to reach the window's controls by their names.
+class NotesFixture : public QbookFixture {
+protected:
+    struct Note {
+        const char *subject;
+        int folder = -1;            // -1: no folder
+        const char *body = "";
+    };
+
+    void writeFolderFile(const QByteArray &text)
+    {
+        QFile file(installDir + QStringLiteral("/Data/notes.fld"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text);
+    }
+
+    // Root "All" with the folders Home (1), Work (2) and Empty (3).
+    void writeThreeFolders() { writeFolderFile("All\r\n\tHome\r\n\tWork\r\n\tEmpty\r\n"); }
+
+    qb::TNotesForm &startNotes()
+    {
+        start();
+        qb::TNotesForm &f = form();
+        f.bringForward();
+        return f;
+    }
+
+    qb::Table &table() { return main->dataStore().notesTable(); }
+    qb::TNotesForm &form() const
+    {
+        auto *f = dynamic_cast<qb::TNotesForm *>(main->moduleWindow(qb::Module::Notes));
+        EXPECT_TRUE(f);
+        return *f;
+    }
+
+    // Appends notes with the root selected, so their FOLDER stays as given.
+    void addNotes(std::initializer_list<Note> notes)
+    {
+        form().folders().selectFolder(0);
+        qb::Table &t = table();
+        for (const Note &n : notes) {
+            t.append();
+            t.setValue(u"SUBJECT", QString::fromUtf8(n.subject));
+            t.setValue(u"NOTE", QString::fromUtf8(n.body));
+            if (n.folder >= 0)
+                t.setValue(u"FOLDER", n.folder);
+            t.post();
+        }
+    }
+
+    // As a click in the tree would.
+    void selectFolder(int number)
+    {
+        form().folders().view()->setCurrentIndex(form().folders().model()->indexOf(number));
+    }
+
+    template <typename T = QWidget>
+    T *widget(const char *name) const
+    {
+        T *w = main->findChild<T *>(QString::fromLatin1(name));
+        EXPECT_TRUE(w) << name;
+        return w;
+    }
+
+    QAbstractButton *button(const char *name) const { return widget<QAbstractButton>(name); }
+    void click(const char *name) { QTest::mouseClick(button(name), Qt::LeftButton); }
+
+    // An item of the main menu, or of one of the window's pop-up menus.
+    QAction *item(const char *name) const
+    {
+        if (QAction *a = main->action(QString::fromLatin1(name)))
+            return a;
+        QAction *a = main->findChild<QAction *>(QString::fromLatin1(name));
+        EXPECT_TRUE(a) << name;
+        return a;
+    }
+
+    bool isOn(const char *name) const
+    {
+        if (QAction *a = main->findChild<QAction *>(QString::fromLatin1(name)))
+            return a->isEnabled();
+        return widget(name)->isEnabled();
+    }
+
+    QString currentSubject() { return table().text(table().fieldIndex(u"SUBJECT")); }
+
+    QStringList subjectsInView()
+    {
+        QStringList subjects;
+        const int field = table().fieldIndex(u"SUBJECT");
+        for (int pos = 0; pos < table().recordCount(); ++pos)
+            subjects << table().textAt(pos, field);
+        return subjects;
+    }
+
+    // Selects list rows (positions in the view) as Ctrl+clicks would, in the order given.
+    void selectRows(const std::vector<int> &rows)
+    {
+        qb::DBGrid *grid = form().grid();
+        grid->clearSelection();
+        for (int row : rows)
+            grid->selectionModel()->select(grid->model()->index(row, 0),
+                                           QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    }
+
+    QString stateLine() const { return main->statePanel()->text(); }
+};
