@@ -80,35 +80,6 @@ protected:
         tree->setCurrentIndex(form().folders().model()->indexOf(number));
     }
 
-    template <typename T = QWidget>
-    T *widget(const char *name) const
-    {
-        T *w = main->findChild<T *>(QString::fromLatin1(name));
-        EXPECT_TRUE(w) << name;
-        return w;
-    }
-
-    QAbstractButton *button(const char *name) const { return widget<QAbstractButton>(name); }
-    void click(const char *name) { QTest::mouseClick(button(name), Qt::LeftButton); }
-
-    // An item of the main menu, or of one of the window's pop-up menus.
-    QAction *item(const char *name) const
-    {
-        if (QAction *a = main->action(QString::fromLatin1(name)))
-            return a;
-        QAction *a = main->findChild<QAction *>(QString::fromLatin1(name));
-        EXPECT_TRUE(a) << name;
-        return a;
-    }
-
-    // Enabled state of a control or menu item by name.
-    bool isOn(const char *name) const
-    {
-        if (QAction *a = main->findChild<QAction *>(QString::fromLatin1(name)))
-            return a->isEnabled();
-        return widget(name)->isEnabled();
-    }
-
     QString currentName() { return table().text(table().fieldIndex(u"NAME")); }
     QString currentPage() const
     {
@@ -137,5 +108,4 @@ protected:
         return names;
     }
 
-    QString stateLine() const { return main->statePanel()->text(); }
 };

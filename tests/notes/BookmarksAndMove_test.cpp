@@ -10,6 +10,7 @@ protected:
     void SetUp() override
     {
         NotesFixture::SetUp();
+        boxes.setDefaultAnswer(QMessageBox::Yes);
         writeThreeFolders();
         startNotes();
         addNotes({{"alpha", 1}, {"beta", 1}, {"gamma", 2}});
@@ -27,8 +28,6 @@ protected:
         EXPECT_FALSE(isOn("NotesGotoBookmarkButton"));
         EXPECT_FALSE(isOn("MMNGotoBookmarkItem"));
     }
-
-    qb::ScopedMessageBoxRecorder boxes{QMessageBox::Yes};
 };
 
 TEST_F(NotesBookmarks, GoToReturnsToTheFolderAndTheNote)
@@ -66,7 +65,7 @@ TEST_F(NotesBookmarks, ANoteBeingTypedIsPostedAndFound)
 
 TEST_F(NotesFixture, StatusLineCountsTheNotesOfTheFolderAfterNewAndDelete)
 {
-    qb::ScopedMessageBoxRecorder boxes(QMessageBox::Yes);
+    boxes.setDefaultAnswer(QMessageBox::Yes);
     writeThreeFolders();
     startNotes();
     addNotes({{"one", 1}, {"two", 1}, {"three", 2}});

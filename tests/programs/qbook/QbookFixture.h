@@ -8,8 +8,11 @@
 #include "shell/SettingsStore.h"
 #include "support/TestEnvironment.h"
 
+#include <QAbstractButton>
 #include <QAction>
+#include <QLabel>
 #include <QMenu>
+#include <QTest>
 #include <gtest/gtest.h>
 
 // An installation folder with empty tables, named by "Path" in a fresh settings file; a message
@@ -47,6 +50,38 @@ protected:
 
     QAction *action(const char *name) const { return main->action(QString::fromLatin1(name)); }
     QMenu *menu(const char *name) const { return main->menu(QString::fromLatin1(name)); }
+
+    // Controls of the running program by their names.
+    template <typename T = QWidget>
+    T *widget(const char *name) const
+    {
+        T *w = main->findChild<T *>(QString::fromLatin1(name));
+        EXPECT_TRUE(w) << name;
+        return w;
+    }
+
+    QAbstractButton *button(const char *name) const { return widget<QAbstractButton>(name); }
+    void click(const char *name) { QTest::mouseClick(button(name), Qt::LeftButton); }
+
+    // An item of the main menu, or of one of the windows' pop-up menus.
+    QAction *item(const char *name) const
+    {
+        if (QAction *a = main->action(QString::fromLatin1(name)))
+            return a;
+        QAction *a = main->findChild<QAction *>(QString::fromLatin1(name));
+        EXPECT_TRUE(a) << name;
+        return a;
+    }
+
+    // Enabled state of a control or menu item by name.
+    bool isOn(const char *name) const
+    {
+        if (QAction *a = main->findChild<QAction *>(QString::fromLatin1(name)))
+            return a->isEnabled();
+        return widget(name)->isEnabled();
+    }
+
+    QString stateLine() const { return main->statePanel()->text(); }
 
     QString installDir;
     qb::ScopedMessageBoxRecorder boxes;
