@@ -35,7 +35,7 @@ TEST_F(ContactsFixture, DISABLED_RenderWindow)
     f.setGeometry(0, 0, 700, 500);
     QApplication::processEvents();
     const QString dir = QDir::tempPath();
-    for (int page = 0; page < 3; ++page) {
+    for (int page = 0; page < f.pages()->count(); ++page) {
         f.pages()->setCurrentIndex(page);
         QApplication::processEvents();
         f.grab().save(dir + QStringLiteral("/contacts-page%1.png").arg(page));
