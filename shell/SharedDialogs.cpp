@@ -36,7 +36,8 @@ SharedDialogs::SharedDialogs(QWidget *dialogParent)
     : QObject(dialogParent),
       m_open(documentDialog(dialogParent, "MainOpenDialog", QFileDialog::AcceptOpen)),
       m_save(documentDialog(dialogParent, "MainSaveDialog", QFileDialog::AcceptSave)),
-      m_font(new QFontDialog(initialFont(), dialogParent))
+      m_font(new QFontDialog(initialFont(), dialogParent)),
+      m_lastFont(m_font->currentFont())
 {
     setObjectName(QStringLiteral("SharedDialogs"));
     m_font->setObjectName(QStringLiteral("MainFontDialog"));
@@ -58,9 +59,12 @@ std::optional<SharedDialogs::SaveChoice> SharedDialogs::chooseFileToSave()
 
 std::optional<QFont> SharedDialogs::chooseFont()
 {
+    // The dialog forgets its choice when it is cancelled or shown again; it reopens on the last one.
+    m_font->setCurrentFont(m_lastFont);
     if (m_font->exec() != QDialog::Accepted)
         return std::nullopt;
-    return m_font->selectedFont();
+    m_lastFont = m_font->selectedFont();
+    return m_lastFont;
 }
 
 QStringList SharedDialogs::documentFilters()

@@ -41,6 +41,7 @@ private:
     QFileDialog *m_open;
     QFileDialog *m_save;
     QFontDialog *m_font;
+    QFont m_lastFont;
 };
 
 } // namespace qb
