@@ -44,9 +44,12 @@ TEST(UpdateNotification, OurOwnPostCallsBackEveryListenerOnce)
     QSignalSpy spy(&b, &qb::UpdateNotificationListener::notified);
 
     ASSERT_TRUE(qb::postUpdateNotification());
-    ASSERT_TRUE(spy.count() > 0 || spy.wait(30000));
+    // Each listener gets its own queued delivery, in no set order.
+    ASSERT_TRUE(qbtest::waitUntil([&] { return first > 0 && second > 0; }, 30000));
+    QCoreApplication::processEvents();
     EXPECT_EQ(first, 1);
     EXPECT_EQ(second, 1);
+    EXPECT_EQ(spy.count(), 1);
 }
 
 TEST(UpdateNotification, AListenerThatIsGoneHearsNothing)
