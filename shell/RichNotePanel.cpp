@@ -163,13 +163,13 @@ void RichNotePanel::buildToolBar(QWidget *owner)
     m_toolBar->setMovable(false);
     m_toolBar->setFloatable(false);
 
-    struct Spec {
+    struct ToolButtonDef {
         Button which;
         NotePanelGlyph glyph;
         QString hint;
         void (RichNotePanel::*command)();
     };
-    const Spec specs[] = {
+    const ToolButtonDef buttons[] = {
         {Button::Load, NotePanelGlyph::Open, QStringLiteral("Open"), &RichNotePanel::LoadButtonClick},
         {Button::Save, NotePanelGlyph::Save, QStringLiteral("Save as"), &RichNotePanel::SaveButtonClick},
         {Button::Print, NotePanelGlyph::Print, QStringLiteral("Print"), &RichNotePanel::PrintButtonClick},
@@ -184,24 +184,24 @@ void RichNotePanel::buildToolBar(QWidget *owner)
         {Button::RightAlign, NotePanelGlyph::AlignRight, m_variant.rightAlignHint, &RichNotePanel::RightAlignClick},
         {Button::Bullets, NotePanelGlyph::Bullets, QStringLiteral("Bullets"), &RichNotePanel::BulletsButtonClick},
     };
-    for (const Spec &spec : specs) {
+    for (const ToolButtonDef &def : buttons) {
         // Separators before Cut, Undo, Font and the alignment group.
-        if (spec.which == Button::Cut || spec.which == Button::Undo || spec.which == Button::Font
-            || spec.which == Button::LeftAlign)
+        if (def.which == Button::Cut || def.which == Button::Undo || def.which == Button::Font
+            || def.which == Button::LeftAlign)
             m_toolBar->addSeparator();
         auto *b = new QToolButton(m_toolBar);
-        b->setObjectName(m_variant.buttonPrefix + QString::fromLatin1(ButtonSuffixes[int(spec.which)]));
-        b->setIcon(notePanelGlyph(spec.glyph));
+        b->setObjectName(m_variant.buttonPrefix + QString::fromLatin1(ButtonSuffixes[int(def.which)]));
+        b->setIcon(notePanelGlyph(def.glyph));
         b->setAutoRaise(true);
-        b->setToolTip(spec.hint);
-        b->setStatusTip(spec.hint);
+        b->setToolTip(def.hint);
+        b->setStatusTip(def.hint);
         b->setFocusPolicy(Qt::NoFocus);
-        const bool toggles = spec.which == Button::LeftAlign || spec.which == Button::CenterAlign
-                             || spec.which == Button::RightAlign || spec.which == Button::Bullets;
+        const bool toggles = def.which == Button::LeftAlign || def.which == Button::CenterAlign
+                             || def.which == Button::RightAlign || def.which == Button::Bullets;
         b->setCheckable(toggles);
-        connect(b, &QToolButton::clicked, this, spec.command);
+        connect(b, &QToolButton::clicked, this, def.command);
         m_toolBar->addWidget(b);
-        m_buttons[int(spec.which)] = b;
+        m_buttons[int(def.which)] = b;
     }
     for (Button off : {Button::Cut, Button::Copy, Button::Undo, Button::Redo, Button::Font})
         setEnabled(off, false);
