@@ -133,24 +133,7 @@ void TContactsForm::connectCommands()
     connect(m_findChooser, &QComboBox::currentIndexChanged, this, &TContactsForm::ContactsFindComboBoxChange);
     connect(m_indexBar, &TVertIndexBar::indexChanged, this, &TContactsForm::ContactsIndexBarIndexChange);
 
-    // Ctrl+Insert and Ctrl+Delete in the list run the commands only while their buttons could.
-    QAbstractButton *newButton = button("ContactsNewContactButton");
-    QAbstractButton *deleteButton = button("ContactsDeleteContactButton");
-    m_grid->setKeyHook([this, newButton, deleteButton](QKeyEvent *event) {
-        if (event->modifiers() != Qt::ControlModifier)
-            return false;
-        if (event->key() == Qt::Key_Insert) {
-            if (newButton->isEnabled())
-                ContactsNewContactButtonClick();
-            return true;
-        }
-        if (event->key() == Qt::Key_Delete) {
-            if (deleteButton->isEnabled())
-                ContactsDeleteContactButtonClick();
-            return true;
-        }
-        return false;
-    });
+    m_grid->setKeyHook(recordListKeys(button("ContactsNewContactButton"), button("ContactsDeleteContactButton")));
 }
 
 void TContactsForm::connectMainMenu()
@@ -168,24 +151,6 @@ void TContactsForm::connectMainMenu()
     bind("MMCSortDescItem", &TContactsForm::ContactsSortDescButtonClick);
     bind("MMCCreateBookmarkItem", &TContactsForm::ContactsCreateBookmarkButtonClick);
     bind("MMCGotoBookmarkItem", &TContactsForm::ContactsGotoBookmarkButtonClick);
-}
-
-void TContactsForm::enableControls(std::initializer_list<const char *> names, bool on)
-{
-    for (const char *name : names) {
-        const QString objectName = QString::fromLatin1(name);
-        if (QAction *item = mainForm().action(objectName))
-            item->setEnabled(on);
-        else if (QAction *own = findChild<QAction *>(objectName))
-            own->setEnabled(on);
-        else if (QWidget *control = findChild<QWidget *>(objectName))
-            control->setEnabled(on);
-    }
-}
-
-void TContactsForm::writeStateLine()
-{
-    mainForm().setStateLine(stateLine());
 }
 
 bool TContactsForm::eventFilter(QObject *watched, QEvent *event)

@@ -5,7 +5,6 @@
 #include "shell/ModuleWindow.h"
 
 #include <QPersistentModelIndex>
-#include <initializer_list>
 
 class QComboBox;
 class QLineEdit;
@@ -82,9 +81,7 @@ private:
 
     // Enabling after the tree's selection rules ran for a newly selected folder.
     void ContTreeChange(int folder);
-    void writeStateLine();
     // Enables or disables the window's controls and the main menu's items of these names.
-    void enableControls(std::initializer_list<const char *> names, bool on);
     // Goes to the record nearest to `key` in `index`, then returns to the sort index.
     void findIn(const QString &index, const QString &key);
     void sortBy(const QString &index);

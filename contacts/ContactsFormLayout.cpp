@@ -10,6 +10,7 @@
 #include "shell/FolderTreeBinding.h"
 #include "shell/MainForm.h"
 #include "shell/RichNotePanel.h"
+#include "shell/WindowParts.h"
 
 #include <QComboBox>
 #include <QFrame>
@@ -35,36 +36,7 @@ constexpr int TreeHeight = 100;
 
 QToolButton *toolButton(QToolBar *bar, const char *name, ContactsGlyph glyph, const char *hint)
 {
-    auto *button = new QToolButton(bar);
-    button->setObjectName(QString::fromLatin1(name));
-    button->setIcon(contactsGlyph(glyph));
-    button->setAutoRaise(true);
-    button->setToolTip(QString::fromLatin1(hint));
-    button->setStatusTip(QString::fromLatin1(hint));
-    button->setFocusPolicy(Qt::NoFocus);
-    bar->addWidget(button);
-    return button;
-}
-
-QAction *menuItem(QMenu *menu, const char *name, const char *caption, const char *hint)
-{
-    QAction *item = menu->addAction(QString::fromLatin1(caption));
-    item->setObjectName(QString::fromLatin1(name));
-    item->setStatusTip(QString::fromLatin1(hint));
-    item->setToolTip(QString::fromLatin1(hint));
-    return item;
-}
-
-// A band of the cool bar: a raised strip holding one control.
-QFrame *band(QWidget *content, QWidget *parent)
-{
-    auto *frame = new QFrame(parent);
-    frame->setFrameShape(QFrame::StyledPanel);
-    frame->setFrameShadow(QFrame::Raised);
-    auto *layout = new QHBoxLayout(frame);
-    layout->setContentsMargins(2, 1, 2, 1);
-    layout->addWidget(content);
-    return frame;
+    return parts::addToolButton(bar, name, contactsGlyph(glyph), hint);
 }
 
 } // namespace
@@ -100,11 +72,8 @@ void TContactsForm::buildLayout()
 
 QWidget *TContactsForm::buildCoolBar()
 {
-    auto *coolBar = new QWidget;
-    coolBar->setObjectName(QStringLiteral("ContactsCoolBar"));
-    auto *layout = new QVBoxLayout(coolBar);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(1);
+    QWidget *coolBar = parts::coolBar("ContactsCoolBar");
+    QLayout *layout = coolBar->layout();
 
     auto *tools = new QToolBar(coolBar);
     tools->setObjectName(QStringLiteral("ContactsButtonsToolBar"));
@@ -123,7 +92,7 @@ QWidget *TContactsForm::buildCoolBar()
     tools->addSeparator();
     toolButton(tools, "ContactsCreateBookmarkButton", ContactsGlyph::NewBookmark, "New bookmark");
     toolButton(tools, "ContactsGotoBookmarkButton", ContactsGlyph::GotoBookmark, "Go to bookmark")->setEnabled(false);
-    layout->addWidget(band(tools, coolBar));
+    layout->addWidget(parts::coolBarBand(tools, coolBar));
 
     auto *navPanel = new QWidget(coolBar);
     navPanel->setObjectName(QStringLiteral("ContactsNavToolPanel"));
@@ -151,7 +120,7 @@ QWidget *TContactsForm::buildCoolBar()
     for (const FindChoice &choice : contactsFindChoices())
         m_findChooser->addItem(QString::fromLatin1(choice.caption));
     navLayout->addWidget(m_findChooser);
-    layout->addWidget(band(navPanel, coolBar));
+    layout->addWidget(parts::coolBarBand(navPanel, coolBar));
     return coolBar;
 }
 
@@ -190,9 +159,9 @@ QWidget *TContactsForm::buildLeftPanel()
     QTreeView *tree = m_folders->view();
     auto *treeMenu = new QMenu(tree);
     treeMenu->setObjectName(QStringLiteral("ContTreePopupMenu"));
-    connect(menuItem(treeMenu, "ContTreeNewItem", "&New", "Create new folder"), &QAction::triggered, this,
+    connect(parts::addMenuItem(treeMenu, "ContTreeNewItem", "&New", "Create new folder"), &QAction::triggered, this,
             &TContactsForm::ContNewFolderButtonClick);
-    connect(menuItem(treeMenu, "ContTreeDeleteItem", "&Delete", "Delete selected folder"), &QAction::triggered,
+    connect(parts::addMenuItem(treeMenu, "ContTreeDeleteItem", "&Delete", "Delete selected folder"), &QAction::triggered,
             this, &TContactsForm::ContDeleteFolderButtonClick);
     m_folders->setPopupMenu(treeMenu);
     splitter->addWidget(tree);
@@ -207,9 +176,9 @@ QWidget *TContactsForm::buildLeftPanel()
     m_grid->verticalHeader()->setDefaultSectionSize(m_grid->fontMetrics().height() + 4);
     auto *gridMenu = new QMenu(m_grid);
     gridMenu->setObjectName(QStringLiteral("ContactsGridPopupMenu"));
-    connect(menuItem(gridMenu, "ContactsGridAddItem", "&New", "Create new contact"), &QAction::triggered, this,
+    connect(parts::addMenuItem(gridMenu, "ContactsGridAddItem", "&New", "Create new contact"), &QAction::triggered, this,
             &TContactsForm::ContactsNewContactButtonClick);
-    connect(menuItem(gridMenu, "ContactsGridDeleteItem", "&Delete", "Delete selected contact"),
+    connect(parts::addMenuItem(gridMenu, "ContactsGridDeleteItem", "&Delete", "Delete selected contact"),
             &QAction::triggered, this, &TContactsForm::ContactsDeleteContactButtonClick);
     m_grid->setPopupMenu(gridMenu);
     splitter->addWidget(m_grid);

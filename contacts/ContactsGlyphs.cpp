@@ -1,6 +1,7 @@
 #include "contacts/ContactsGlyphs.h"
 
 #include "shell/DrawnIcon.h"
+#include "shell/GlyphParts.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -10,29 +11,9 @@ namespace qb {
 
 namespace {
 
-constexpr int Side = 16;
+using namespace glyph;
 
-const QColor Outline(60, 60, 60);
-const QColor FolderFill(240, 200, 90);
 const QColor PersonFill(80, 130, 200);
-const QColor PlusColor(40, 150, 40);
-const QColor CrossColor(200, 40, 40);
-const QColor ArrowColor(40, 90, 190);
-
-void drawFolder(QPainter &p)
-{
-    QPainterPath path;
-    path.moveTo(1.5, 4.5);
-    path.lineTo(5.5, 4.5);
-    path.lineTo(7, 6);
-    path.lineTo(13.5, 6);
-    path.lineTo(13.5, 13.5);
-    path.lineTo(1.5, 13.5);
-    path.closeSubpath();
-    p.setPen(QPen(Outline, 1));
-    p.setBrush(FolderFill);
-    p.drawPath(path);
-}
 
 void drawPerson(QPainter &p)
 {
@@ -44,74 +25,6 @@ void drawPerson(QPainter &p)
     body.cubicTo(1.5, 8.5, 11.5, 8.5, 11.5, 14.5);
     body.closeSubpath();
     p.drawPath(body);
-}
-
-void drawPlus(QPainter &p)
-{
-    p.setPen(QPen(PlusColor, 2.2, Qt::SolidLine, Qt::FlatCap));
-    p.drawLine(QPointF(12.5, 8), QPointF(12.5, 15));
-    p.drawLine(QPointF(9, 11.5), QPointF(16, 11.5));
-}
-
-void drawCross(QPainter &p)
-{
-    p.setPen(QPen(CrossColor, 2, Qt::SolidLine, Qt::RoundCap));
-    p.drawLine(QPointF(9.5, 8.5), QPointF(14.5, 13.5));
-    p.drawLine(QPointF(14.5, 8.5), QPointF(9.5, 13.5));
-}
-
-void drawArrow(QPainter &p, QPointF from, QPointF to, const QColor &color)
-{
-    p.setPen(QPen(color, 1.8, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    p.drawLine(from, to);
-    const QLineF line(to, from);
-    QLineF wing1 = line;
-    wing1.setLength(4);
-    wing1.setAngle(line.angle() + 40);
-    QLineF wing2 = line;
-    wing2.setLength(4);
-    wing2.setAngle(line.angle() - 40);
-    p.drawLine(wing1);
-    p.drawLine(wing2);
-}
-
-void drawSort(QPainter &p, bool ascending)
-{
-    QFont f = p.font();
-    f.setPixelSize(7);
-    f.setBold(true);
-    p.setFont(f);
-    p.setPen(Outline);
-    p.drawText(QRectF(0, 0, 8, 8), Qt::AlignCenter, ascending ? QStringLiteral("A") : QStringLiteral("Z"));
-    p.drawText(QRectF(0, 8, 8, 8), Qt::AlignCenter, ascending ? QStringLiteral("Z") : QStringLiteral("A"));
-    drawArrow(p, QPointF(12, 2), QPointF(12, 14), ArrowColor);
-}
-
-void drawBookmark(QPainter &p)
-{
-    QPainterPath ribbon;
-    ribbon.moveTo(3.5, 1.5);
-    ribbon.lineTo(10.5, 1.5);
-    ribbon.lineTo(10.5, 14.5);
-    ribbon.lineTo(7, 11);
-    ribbon.lineTo(3.5, 14.5);
-    ribbon.closeSubpath();
-    p.setPen(QPen(Outline, 1));
-    p.setBrush(QColor(210, 60, 60));
-    p.drawPath(ribbon);
-}
-
-void drawPrinter(QPainter &p)
-{
-    p.setPen(QPen(Outline, 1));
-    p.setBrush(Qt::white);
-    p.drawRect(QRectF(4.5, 1.5, 7, 5));
-    p.setBrush(QColor(190, 190, 190));
-    p.drawRect(QRectF(1.5, 6.5, 13, 6));
-    p.setBrush(Qt::white);
-    p.drawRect(QRectF(4.5, 10.5, 7, 4));
-    p.setPen(QPen(PlusColor, 1));
-    p.drawPoint(QPointF(12.5, 8.5));
 }
 
 void drawPhone(QPainter &p)
@@ -201,7 +114,7 @@ void draw(QPainter &p, ContactsGlyph glyph)
         break;
     case ContactsGlyph::Move:
         drawFolder(p);
-        drawArrow(p, QPointF(4, 10), QPointF(14, 10), ArrowColor);
+        drawArrow(p, QPointF(4, 10), QPointF(14, 10));
         break;
     case ContactsGlyph::Print:
         drawPrinter(p);
@@ -218,7 +131,7 @@ void draw(QPainter &p, ContactsGlyph glyph)
         break;
     case ContactsGlyph::GotoBookmark:
         drawBookmark(p);
-        drawArrow(p, QPointF(8, 12), QPointF(15, 12), ArrowColor);
+        drawArrow(p, QPointF(8, 12), QPointF(15, 12));
         break;
     case ContactsGlyph::Dial:
         drawPhone(p);

@@ -127,24 +127,7 @@ void TNotesForm::connectCommands()
     connect(m_findEdit, &QLineEdit::textChanged, this, &TNotesForm::NotesFindEditChange);
     connect(m_indexBar, &TVertIndexBar::indexChanged, this, &TNotesForm::NotesIndexBarIndexChange);
 
-    // Ctrl+Insert and Ctrl+Delete in the list run the commands only while their buttons could.
-    QAbstractButton *newButton = button("NotesNewNoteButton");
-    QAbstractButton *deleteButton = button("NotesDeleteNoteButton");
-    m_grid->setKeyHook([this, newButton, deleteButton](QKeyEvent *event) {
-        if (event->modifiers() != Qt::ControlModifier)
-            return false;
-        if (event->key() == Qt::Key_Insert) {
-            if (newButton->isEnabled())
-                NotesNewNoteButtonClick();
-            return true;
-        }
-        if (event->key() == Qt::Key_Delete) {
-            if (deleteButton->isEnabled())
-                NotesDeleteNoteButtonClick();
-            return true;
-        }
-        return false;
-    });
+    m_grid->setKeyHook(recordListKeys(button("NotesNewNoteButton"), button("NotesDeleteNoteButton")));
 }
 
 void TNotesForm::connectMainMenu()
@@ -163,19 +146,6 @@ void TNotesForm::connectMainMenu()
     bind("MMNGotoBookmarkItem", &TNotesForm::NotesGotoBookmarkButtonClick);
 }
 
-void TNotesForm::enableControls(std::initializer_list<const char *> names, bool on)
-{
-    for (const char *name : names) {
-        const QString objectName = QString::fromLatin1(name);
-        if (QAction *item = mainForm().action(objectName))
-            item->setEnabled(on);
-        else if (QAction *own = findChild<QAction *>(objectName))
-            own->setEnabled(on);
-        else if (QWidget *control = findChild<QWidget *>(objectName))
-            control->setEnabled(on);
-    }
-}
-
 void TNotesForm::enableNoteEditing(bool on)
 {
     enableControls({"NotesSubjectDBEdit", "NotesNoteDBMemo", "NotesRuler"}, on);
@@ -185,11 +155,6 @@ void TNotesForm::enableNoteEditing(bool on)
 void TNotesForm::showMemoToolBar(bool on)
 {
     m_memoBand->setVisible(on);
-}
-
-void TNotesForm::writeStateLine()
-{
-    mainForm().setStateLine(stateLine());
 }
 
 void TNotesForm::fitListColumn()

@@ -4,7 +4,6 @@
 #include "shell/ModuleWindow.h"
 
 #include <QPersistentModelIndex>
-#include <initializer_list>
 
 class QLineEdit;
 class QMenu;
@@ -80,9 +79,7 @@ private:
 
     // Enabling after the tree's selection rules ran for a newly selected folder.
     void NotesTreeChange(int folder);
-    void writeStateLine();
     // Enables or disables the window's controls and the main menu's items of these names.
-    void enableControls(std::initializer_list<const char *> names, bool on);
     // The subject field, the note editor, its ruler and its tool bar, usable together or not.
     void enableNoteEditing(bool on);
     void showMemoToolBar(bool on);

@@ -9,6 +9,7 @@
 #include "shell/FolderTreeBinding.h"
 #include "shell/MainForm.h"
 #include "shell/RichNotePanel.h"
+#include "shell/WindowParts.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -32,46 +33,7 @@ constexpr int SubjectLabelLeft = 4;
 
 QToolButton *toolButton(QToolBar *bar, const char *name, NotesGlyph glyph, const char *hint)
 {
-    auto *button = new QToolButton(bar);
-    button->setObjectName(QString::fromLatin1(name));
-    button->setIcon(notesGlyph(glyph));
-    button->setAutoRaise(true);
-    button->setToolTip(QString::fromLatin1(hint));
-    button->setStatusTip(QString::fromLatin1(hint));
-    button->setFocusPolicy(Qt::NoFocus);
-    bar->addWidget(button);
-    return button;
-}
-
-QAction *menuItem(QMenu *menu, const char *name, const char *caption, const char *hint)
-{
-    QAction *item = menu->addAction(QString::fromLatin1(caption));
-    item->setObjectName(QString::fromLatin1(name));
-    item->setStatusTip(QString::fromLatin1(hint));
-    item->setToolTip(QString::fromLatin1(hint));
-    return item;
-}
-
-// A band of a cool bar: a raised strip holding one control.
-QFrame *band(QWidget *content, QWidget *parent)
-{
-    auto *frame = new QFrame(parent);
-    frame->setFrameShape(QFrame::StyledPanel);
-    frame->setFrameShadow(QFrame::Raised);
-    auto *layout = new QHBoxLayout(frame);
-    layout->setContentsMargins(2, 1, 2, 1);
-    layout->addWidget(content);
-    return frame;
-}
-
-QWidget *coolBar(const char *name)
-{
-    auto *bar = new QWidget;
-    bar->setObjectName(QString::fromLatin1(name));
-    auto *layout = new QVBoxLayout(bar);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(1);
-    return bar;
+    return parts::addToolButton(bar, name, notesGlyph(glyph), hint);
 }
 
 } // namespace
@@ -106,7 +68,7 @@ void TNotesForm::buildLayout()
 
 QWidget *TNotesForm::buildCoolBar()
 {
-    QWidget *bar = coolBar("NotesCoolBar");
+    QWidget *bar = parts::coolBar("NotesCoolBar");
 
     auto *tools = new QToolBar(bar);
     tools->setObjectName(QStringLiteral("NotesButtonsToolBar"));
@@ -124,7 +86,7 @@ QWidget *TNotesForm::buildCoolBar()
     tools->addSeparator();
     toolButton(tools, "NotesCreateBookmarkButton", NotesGlyph::NewBookmark, "New bookmark");
     toolButton(tools, "NotesGotoBookmarkButton", NotesGlyph::GotoBookmark, "Go to bookmark")->setEnabled(false);
-    bar->layout()->addWidget(band(tools, bar));
+    bar->layout()->addWidget(parts::coolBarBand(tools, bar));
 
     // No chooser for the search field and no print command in this window.
     auto *navPanel = new QWidget(bar);
@@ -147,7 +109,7 @@ QWidget *TNotesForm::buildCoolBar()
     m_findEdit->setClearButtonEnabled(true);
     searchLabel->setBuddy(m_findEdit);
     navLayout->addWidget(m_findEdit, 1);
-    bar->layout()->addWidget(band(navPanel, bar));
+    bar->layout()->addWidget(parts::coolBarBand(navPanel, bar));
     return bar;
 }
 
@@ -187,9 +149,9 @@ QWidget *TNotesForm::buildLeftPanel()
     QTreeView *tree = m_folders->view();
     m_treeMenu = new QMenu(tree);
     m_treeMenu->setObjectName(QStringLiteral("NotesTreePopupMenu"));
-    connect(menuItem(m_treeMenu, "CreateFolderItem", "&New", "Create new folder"), &QAction::triggered, this,
+    connect(parts::addMenuItem(m_treeMenu, "CreateFolderItem", "&New", "Create new folder"), &QAction::triggered, this,
             &TNotesForm::NoteNewFolderButtonClick);
-    connect(menuItem(m_treeMenu, "DeleteFolderItem", "&Delete", "Delete selected folder"), &QAction::triggered,
+    connect(parts::addMenuItem(m_treeMenu, "DeleteFolderItem", "&Delete", "Delete selected folder"), &QAction::triggered,
             this, &TNotesForm::NoteDeleteFolderButtonClick);
     connect(m_treeMenu, &QMenu::aboutToShow, this, &TNotesForm::NotesTreePopupMenuPopup);
     m_folders->setPopupMenu(m_treeMenu);
@@ -205,9 +167,9 @@ QWidget *TNotesForm::buildLeftPanel()
     m_grid->verticalHeader()->setDefaultSectionSize(m_grid->fontMetrics().height() + 4);
     auto *gridMenu = new QMenu(m_grid);
     gridMenu->setObjectName(QStringLiteral("NotesGridPopupMenu"));
-    connect(menuItem(gridMenu, "NotesGridAddItem", "&New", "Create new note"), &QAction::triggered, this,
+    connect(parts::addMenuItem(gridMenu, "NotesGridAddItem", "&New", "Create new note"), &QAction::triggered, this,
             &TNotesForm::NotesNewNoteButtonClick);
-    connect(menuItem(gridMenu, "NotesGridDeleteItem", "&Delete", "Delete selected note"), &QAction::triggered,
+    connect(parts::addMenuItem(gridMenu, "NotesGridDeleteItem", "&Delete", "Delete selected note"), &QAction::triggered,
             this, &TNotesForm::NotesDeleteNoteButtonClick);
     m_grid->setPopupMenu(gridMenu);
     // A reset of the list gives the column its designed width again.
@@ -231,7 +193,7 @@ QWidget *TNotesForm::buildNotePanel()
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(1);
 
-    QWidget *bar = coolBar("NotesNoteCoolBar");
+    QWidget *bar = parts::coolBar("NotesNoteCoolBar");
     // The subject panel has no layout: the field keeps 50 pixels less than the panel's width.
     m_subjectBar = new QWidget(bar);
     m_subjectBar->setObjectName(QStringLiteral("NotesSubjectToolBar"));
@@ -245,7 +207,7 @@ QWidget *TNotesForm::buildNotePanel()
     m_subjectBar->setFixedHeight(height);
     subjectLabel->setGeometry(SubjectLabelLeft, 0, subjectLabel->sizeHint().width(), height);
     m_subjectBar->installEventFilter(this);
-    bar->layout()->addWidget(band(m_subjectBar, bar));
+    bar->layout()->addWidget(parts::coolBarBand(m_subjectBar, bar));
 
     // The second band carries the note's tool bar; hidden until a note can be edited.
     m_memoBand = new QFrame(bar);

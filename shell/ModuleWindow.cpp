@@ -4,6 +4,8 @@
 #include "shell/LayoutSettings.h"
 #include "shell/MainForm.h"
 
+#include <QAbstractButton>
+#include <QAction>
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QMdiArea>
@@ -101,6 +103,40 @@ void ModuleWindow::rememberNormalBounds()
 {
     if (!isMinimized() && !isMaximized() && isVisible())
         m_normalBounds = geometry();
+}
+
+void ModuleWindow::enableControls(std::initializer_list<const char *> names, bool on)
+{
+    for (const char *name : names) {
+        const QString objectName = QString::fromLatin1(name);
+        if (QAction *item = mainForm().action(objectName))
+            item->setEnabled(on);
+        else if (QAction *own = findChild<QAction *>(objectName))
+            own->setEnabled(on);
+        else if (QWidget *control = findChild<QWidget *>(objectName))
+            control->setEnabled(on);
+    }
+}
+
+void ModuleWindow::writeStateLine()
+{
+    mainForm().setStateLine(stateLine());
+}
+
+std::function<bool(QKeyEvent *)> ModuleWindow::recordListKeys(QAbstractButton *newButton, QAbstractButton *deleteButton)
+{
+    return [newButton, deleteButton](QKeyEvent *event) {
+        if (event->modifiers() != Qt::ControlModifier)
+            return false;
+        QAbstractButton *pressed = event->key() == Qt::Key_Insert   ? newButton
+                                   : event->key() == Qt::Key_Delete ? deleteButton
+                                                                    : nullptr;
+        if (!pressed)
+            return false;
+        if (pressed->isEnabled())
+            pressed->click();
+        return true;
+    };
 }
 
 } // namespace qb

@@ -5,6 +5,12 @@
 
 #include <QMdiSubWindow>
 
+#include <functional>
+#include <initializer_list>
+
+class QAbstractButton;
+class QKeyEvent;
+
 namespace qb {
 
 class TMainForm;
@@ -42,6 +48,15 @@ public:
     void updateFrame();
 
 protected:
+    // Enables or disables, by name, the window's own controls and pop-up items and the items of
+    // the main menu.
+    void enableControls(std::initializer_list<const char *> names, bool on);
+    // Puts stateLine() into the main window's status bar.
+    void writeStateLine();
+    // The key hook of a record list: Ctrl+Insert and Ctrl+Delete press the New and Delete
+    // buttons, and only while those buttons are enabled.
+    static std::function<bool(QKeyEvent *)> recordListKeys(QAbstractButton *newButton, QAbstractButton *deleteButton);
+
     void closeEvent(QCloseEvent *event) override;
     void moveEvent(QMoveEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;

@@ -1,6 +1,7 @@
 #include "shell/NotePanelGlyphs.h"
 
 #include "shell/DrawnIcon.h"
+#include "shell/GlyphParts.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -9,13 +10,9 @@ namespace qb {
 
 namespace {
 
-constexpr int Side = 16;
+using namespace glyph;
 
-const QColor Outline(60, 60, 60);
 const QColor Paper(255, 255, 255);
-const QColor FolderFill(240, 200, 90);
-const QColor Blue(40, 90, 190);
-const QColor Red(190, 40, 40);
 
 void drawPage(QPainter &p, const QRectF &r)
 {
@@ -55,10 +52,10 @@ void drawArrow(QPainter &p, bool backwards)
         path.moveTo(3, 12);
         path.cubicTo(3, 5, 10, 4, 12, 8);
     }
-    p.setPen(QPen(Blue, 1.8, Qt::SolidLine, Qt::RoundCap));
+    p.setPen(QPen(ArrowColor, 1.8, Qt::SolidLine, Qt::RoundCap));
     p.setBrush(Qt::NoBrush);
     p.drawPath(path);
-    p.setBrush(Blue);
+    p.setBrush(ArrowColor);
     p.setPen(Qt::NoPen);
     const QPointF tip = backwards ? QPointF(3, 9.5) : QPointF(13, 9.5);
     const qreal d = backwards ? 1 : -1;
@@ -68,20 +65,7 @@ void drawArrow(QPainter &p, bool backwards)
 void draw(QPainter &p, NotePanelGlyph glyph)
 {
     switch (glyph) {
-    case NotePanelGlyph::Open: {
-        QPainterPath folder;
-        folder.moveTo(1.5, 4.5);
-        folder.lineTo(5.5, 4.5);
-        folder.lineTo(7, 6);
-        folder.lineTo(13.5, 6);
-        folder.lineTo(13.5, 13.5);
-        folder.lineTo(1.5, 13.5);
-        folder.closeSubpath();
-        p.setPen(QPen(Outline, 1));
-        p.setBrush(FolderFill);
-        p.drawPath(folder);
-        break;
-    }
+    case NotePanelGlyph::Open: drawFolder(p); break;
     case NotePanelGlyph::Save:
         p.setPen(QPen(Outline, 1));
         p.setBrush(QColor(70, 110, 180));
@@ -91,21 +75,13 @@ void draw(QPainter &p, NotePanelGlyph glyph)
         p.setBrush(QColor(200, 200, 200));
         p.drawRect(QRectF(4.5, 9.5, 7, 5));
         break;
-    case NotePanelGlyph::Print:
-        p.setPen(QPen(Outline, 1));
-        p.setBrush(Paper);
-        p.drawRect(QRectF(4.5, 1.5, 7, 5));
-        p.setBrush(QColor(190, 190, 190));
-        p.drawRoundedRect(QRectF(1.5, 6.5, 13, 6), 1, 1);
-        p.setBrush(Paper);
-        p.drawRect(QRectF(4.5, 10.5, 7, 4));
-        break;
+    case NotePanelGlyph::Print: drawPrinter(p); break;
     case NotePanelGlyph::Cut:
         p.setPen(QPen(Outline, 1.2));
         p.drawLine(QPointF(5, 2), QPointF(10.5, 10));
         p.drawLine(QPointF(11, 2), QPointF(5.5, 10));
         p.setBrush(Qt::NoBrush);
-        p.setPen(QPen(Red, 1.3));
+        p.setPen(QPen(CrossColor, 1.3));
         p.drawEllipse(QPointF(4.5, 12), 2.2, 2.2);
         p.drawEllipse(QPointF(11.5, 12), 2.2, 2.2);
         break;

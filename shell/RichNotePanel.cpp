@@ -11,6 +11,7 @@
 #include "shell/NotePanelGlyphs.h"
 #include "shell/NoteRulerMath.h"
 #include "shell/SharedDialogs.h"
+#include "shell/WindowParts.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -189,18 +190,12 @@ void RichNotePanel::buildToolBar(QWidget *owner)
         if (def.which == Button::Cut || def.which == Button::Undo || def.which == Button::Font
             || def.which == Button::LeftAlign)
             m_toolBar->addSeparator();
-        auto *b = new QToolButton(m_toolBar);
-        b->setObjectName(m_variant.buttonPrefix + QString::fromLatin1(ButtonSuffixes[int(def.which)]));
-        b->setIcon(notePanelGlyph(def.glyph));
-        b->setAutoRaise(true);
-        b->setToolTip(def.hint);
-        b->setStatusTip(def.hint);
-        b->setFocusPolicy(Qt::NoFocus);
+        QToolButton *b = parts::addToolButton(m_toolBar, m_variant.buttonPrefix + QString::fromLatin1(ButtonSuffixes[int(def.which)]),
+                                              notePanelGlyph(def.glyph), def.hint);
         const bool toggles = def.which == Button::LeftAlign || def.which == Button::CenterAlign
                              || def.which == Button::RightAlign || def.which == Button::Bullets;
         b->setCheckable(toggles);
         connect(b, &QToolButton::clicked, this, def.command);
-        m_toolBar->addWidget(b);
         m_buttons[int(def.which)] = b;
     }
     for (Button off : {Button::Cut, Button::Copy, Button::Undo, Button::Redo, Button::Font})
@@ -212,10 +207,7 @@ void RichNotePanel::buildPopupMenu(QWidget *owner)
     m_popup = new QMenu(owner);
     m_popup->setObjectName(m_variant.popupMenuName);
     const auto item = [this](const QString &name, const char *caption, const QString &hint, void (RichNotePanel::*command)()) {
-        QAction *a = m_popup->addAction(QString::fromLatin1(caption));
-        a->setObjectName(name);
-        a->setStatusTip(hint);
-        a->setToolTip(hint);
+        QAction *a = parts::addMenuItem(m_popup, name, caption, hint);
         connect(a, &QAction::triggered, this, command);
         return a;
     };
