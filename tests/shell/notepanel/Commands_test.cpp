@@ -123,6 +123,35 @@ TEST_F(NotePanelCommands, OpeningPlainTextReplacesTheNote)
     EXPECT_EQ(stored.toPlainText(), QStringLiteral("{not rtf} line one\nline two"));
 }
 
+TEST_F(NotePanelCommands, OpenEditsAndPostsEveryGivenTableThatHasARecord)
+{
+    // As in the Calendar window, where one panel serves two tables.
+    qb::Table other(qb::schemas::notes());
+    other.append();
+    other.setValue(u"SUBJECT", QStringLiteral("other"));
+    other.post();
+    qb::Table empty(qb::schemas::notes());
+    QList<qb::TableState> statesWhileOpening;
+    QObject::connect(&other, &qb::Table::stateChanged, [&](qb::TableState s) { statesWhileOpening << s; });
+    f.panel->setOpenTables([&] { return QList<qb::Table *>{f.table.get(), &other, &empty}; });
+
+    const QString path = scratch("plain.txt");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("opened");
+    file.close();
+    f.answerOpen(path);
+    f.click(QStringLiteral("LoadButton"));
+
+    EXPECT_EQ(f.editor()->toPlainText(), QStringLiteral("opened"));
+    EXPECT_EQ(f.table->state(), qb::TableState::Browse);
+    EXPECT_EQ(other.state(), qb::TableState::Browse);
+    EXPECT_EQ(statesWhileOpening, (QList<qb::TableState>{qb::TableState::Edit, qb::TableState::Browse}));
+    // Editing an empty table would have started a record.
+    EXPECT_EQ(empty.recordCount(), 0);
+    EXPECT_EQ(empty.state(), qb::TableState::Browse);
+}
+
 TEST_F(NotePanelCommands, AnUnreadableFileIsReportedAndTheNoteKept)
 {
     const QString path = scratch("locked.rtf");

@@ -68,7 +68,8 @@ protected:
     qb::Ruler *ruler() { return f.panel->ruler(); }
 
     // Drags a marker by `dx` pixels as the mouse would.
-    void drag(qb::Ruler::Indent which, int dx)
+    template <typename Part>
+    void drag(Part which, int dx)
     {
         const QPoint from = ruler()->grabPoint(which);
         QTest::mousePress(ruler(), Qt::LeftButton, {}, from);
@@ -105,4 +106,16 @@ TEST_F(PanelRuler, DraggingMarkersSetsTheParagraphsIndents)
     drag(qb::Ruler::Indent::Right, -8);
     drag(qb::Ruler::Indent::Right, 8);
     EXPECT_EQ(qRound(paragraph().rightMargin() * 3 / 4), before + 3);
+}
+
+TEST_F(PanelRuler, MarginsActAsTheFirstLineAndRightMarkers)
+{
+    f.editor()->moveCursor(QTextCursor::End);
+    // The first-line marker stays at 2: F = round(2 * 3/4) = 2, L = round(1.5 - 2) = 0.
+    drag(qb::Ruler::Margin::Left, 10);
+    EXPECT_NEAR(paragraph().textIndent(), 2 * 4.0 / 3.0, 0.01);
+    EXPECT_NEAR(paragraph().leftMargin(), 0, 0.01);
+    // The right marker stays 14 pixels in from the edge: R = round((14 - 10) * 3/4) = 3.
+    drag(qb::Ruler::Margin::Right, -20);
+    EXPECT_NEAR(paragraph().rightMargin(), 3 * 4.0 / 3.0, 0.01);
 }
