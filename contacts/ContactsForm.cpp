@@ -109,12 +109,6 @@ void TContactsForm::storePanelSizes(Settings &settings) const
 
 void TContactsForm::connectCommands()
 {
-    const auto button = [this](const char *name) {
-        return findChild<QAbstractButton *>(QString::fromLatin1(name));
-    };
-    const auto onClick = [&](const char *name, void (TContactsForm::*slot)()) {
-        connect(button(name), &QAbstractButton::clicked, this, slot);
-    };
     onClick("ContNewFolderButton", &TContactsForm::ContNewFolderButtonClick);
     onClick("ContDeleteFolderButton", &TContactsForm::ContDeleteFolderButtonClick);
     onClick("ContactsNewContactButton", &TContactsForm::ContactsNewContactButtonClick);
@@ -138,19 +132,16 @@ void TContactsForm::connectCommands()
 
 void TContactsForm::connectMainMenu()
 {
-    const auto bind = [this](const char *item, void (TContactsForm::*slot)()) {
-        connect(mainForm().action(QString::fromLatin1(item)), &QAction::triggered, this, slot);
-    };
-    bind("MMContNewFolderItem", &TContactsForm::ContNewFolderButtonClick);
-    bind("MMContDeleteFolderItem", &TContactsForm::ContDeleteFolderButtonClick);
-    bind("MMCreateContactItem", &TContactsForm::ContactsNewContactButtonClick);
-    bind("MMDeleteContactItem", &TContactsForm::ContactsDeleteContactButtonClick);
-    bind("MMMoveContItem", &TContactsForm::ContMoveContButtonClick);
-    bind("MMPrintContactItem", &TContactsForm::ContactsReportButtonClick);
-    bind("MMCSortAscItem", &TContactsForm::ContactsSortAscButtonClick);
-    bind("MMCSortDescItem", &TContactsForm::ContactsSortDescButtonClick);
-    bind("MMCCreateBookmarkItem", &TContactsForm::ContactsCreateBookmarkButtonClick);
-    bind("MMCGotoBookmarkItem", &TContactsForm::ContactsGotoBookmarkButtonClick);
+    onMainMenuItem("MMContNewFolderItem", &TContactsForm::ContNewFolderButtonClick);
+    onMainMenuItem("MMContDeleteFolderItem", &TContactsForm::ContDeleteFolderButtonClick);
+    onMainMenuItem("MMCreateContactItem", &TContactsForm::ContactsNewContactButtonClick);
+    onMainMenuItem("MMDeleteContactItem", &TContactsForm::ContactsDeleteContactButtonClick);
+    onMainMenuItem("MMMoveContItem", &TContactsForm::ContMoveContButtonClick);
+    onMainMenuItem("MMPrintContactItem", &TContactsForm::ContactsReportButtonClick);
+    onMainMenuItem("MMCSortAscItem", &TContactsForm::ContactsSortAscButtonClick);
+    onMainMenuItem("MMCSortDescItem", &TContactsForm::ContactsSortDescButtonClick);
+    onMainMenuItem("MMCCreateBookmarkItem", &TContactsForm::ContactsCreateBookmarkButtonClick);
+    onMainMenuItem("MMCGotoBookmarkItem", &TContactsForm::ContactsGotoBookmarkButtonClick);
 }
 
 bool TContactsForm::eventFilter(QObject *watched, QEvent *event)

@@ -43,31 +43,13 @@ QToolButton *toolButton(QToolBar *bar, const char *name, ContactsGlyph glyph, co
 
 void TContactsForm::buildLayout()
 {
-    auto *body = new QWidget;
-    body->setObjectName(QStringLiteral("ContactsBody"));
-    auto *layout = new QVBoxLayout(body);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(2);
-    layout->addWidget(buildCoolBar());
-
-    auto *work = new QWidget(body);
-    auto *workLayout = new QHBoxLayout(work);
-    workLayout->setContentsMargins(0, 0, 0, 0);
-    workLayout->setSpacing(0);
-    workLayout->addWidget(buildIndexPanel());
-
-    m_mainSplitter = new QSplitter(Qt::Horizontal, work);
-    m_mainSplitter->setObjectName(QStringLiteral("ContactsSplitter"));
-    m_mainSplitter->setChildrenCollapsible(false);
-    m_mainSplitter->addWidget(buildLeftPanel());
-    m_mainSplitter->addWidget(buildPages());
-    m_mainSplitter->setStretchFactor(0, 0);
-    m_mainSplitter->setStretchFactor(1, 1);
+    QWidget *coolBar = buildCoolBar();
+    QWidget *indexPanel = buildIndexPanel();
+    QWidget *left = buildLeftPanel();
+    m_mainSplitter = mainSplitter("ContactsSplitter", left, buildPages());
     connect(m_mainSplitter, &QSplitter::splitterMoved, this,
             [this] { m_leftWidth = m_mainSplitter->sizes().value(0, m_leftWidth); });
-    workLayout->addWidget(m_mainSplitter, 1);
-    layout->addWidget(work, 1);
-    setWidget(body);
+    setFolderWindowBody("ContactsBody", coolBar, indexPanel, m_mainSplitter);
 }
 
 QWidget *TContactsForm::buildCoolBar()

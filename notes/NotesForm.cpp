@@ -108,12 +108,6 @@ bool TNotesForm::isMemoToolBarShown() const
 
 void TNotesForm::connectCommands()
 {
-    const auto button = [this](const char *name) {
-        return findChild<QAbstractButton *>(QString::fromLatin1(name));
-    };
-    const auto onClick = [&](const char *name, void (TNotesForm::*slot)()) {
-        connect(button(name), &QAbstractButton::clicked, this, slot);
-    };
     onClick("NoteNewFolderButton", &TNotesForm::NoteNewFolderButtonClick);
     onClick("NoteDeleteFolderButton", &TNotesForm::NoteDeleteFolderButtonClick);
     onClick("NotesNewNoteButton", &TNotesForm::NotesNewNoteButtonClick);
@@ -132,18 +126,15 @@ void TNotesForm::connectCommands()
 
 void TNotesForm::connectMainMenu()
 {
-    const auto bind = [this](const char *item, void (TNotesForm::*slot)()) {
-        connect(mainForm().action(QString::fromLatin1(item)), &QAction::triggered, this, slot);
-    };
-    bind("MMNoteNewFolderItem", &TNotesForm::NoteNewFolderButtonClick);
-    bind("MMNoteDeleteFolderItem", &TNotesForm::NoteDeleteFolderButtonClick);
-    bind("MMCreateNote", &TNotesForm::NotesNewNoteButtonClick);
-    bind("MMDeleteNote", &TNotesForm::NotesDeleteNoteButtonClick);
-    bind("MMMoveNoteItem", &TNotesForm::NotesMoveNoteButtonClick);
-    bind("MMNSortAscItem", &TNotesForm::NotesSortAscButtonClick);
-    bind("MMNSortDescItem", &TNotesForm::NotesSortDescButtonClick);
-    bind("MMNCreateBookmarkItem", &TNotesForm::NotesCreateBookmarkButtonClick);
-    bind("MMNGotoBookmarkItem", &TNotesForm::NotesGotoBookmarkButtonClick);
+    onMainMenuItem("MMNoteNewFolderItem", &TNotesForm::NoteNewFolderButtonClick);
+    onMainMenuItem("MMNoteDeleteFolderItem", &TNotesForm::NoteDeleteFolderButtonClick);
+    onMainMenuItem("MMCreateNote", &TNotesForm::NotesNewNoteButtonClick);
+    onMainMenuItem("MMDeleteNote", &TNotesForm::NotesDeleteNoteButtonClick);
+    onMainMenuItem("MMMoveNoteItem", &TNotesForm::NotesMoveNoteButtonClick);
+    onMainMenuItem("MMNSortAscItem", &TNotesForm::NotesSortAscButtonClick);
+    onMainMenuItem("MMNSortDescItem", &TNotesForm::NotesSortDescButtonClick);
+    onMainMenuItem("MMNCreateBookmarkItem", &TNotesForm::NotesCreateBookmarkButtonClick);
+    onMainMenuItem("MMNGotoBookmarkItem", &TNotesForm::NotesGotoBookmarkButtonClick);
 }
 
 void TNotesForm::enableNoteEditing(bool on)

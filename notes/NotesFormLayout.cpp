@@ -40,30 +40,12 @@ QToolButton *toolButton(QToolBar *bar, const char *name, NotesGlyph glyph, const
 
 void TNotesForm::buildLayout()
 {
-    auto *body = new QWidget;
-    body->setObjectName(QStringLiteral("NotesBody"));
-    auto *layout = new QVBoxLayout(body);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(2);
-    layout->addWidget(buildCoolBar());
-
-    auto *work = new QWidget(body);
-    auto *workLayout = new QHBoxLayout(work);
-    workLayout->setContentsMargins(0, 0, 0, 0);
-    workLayout->setSpacing(0);
-    workLayout->addWidget(buildIndexPanel());
-
-    m_mainSplitter = new QSplitter(Qt::Horizontal, work);
-    m_mainSplitter->setObjectName(QStringLiteral("NotesSplitter"));
-    m_mainSplitter->setChildrenCollapsible(false);
-    m_mainSplitter->addWidget(buildLeftPanel());
-    m_mainSplitter->addWidget(buildNotePanel());
-    m_mainSplitter->setStretchFactor(0, 0);
-    m_mainSplitter->setStretchFactor(1, 1);
+    QWidget *coolBar = buildCoolBar();
+    QWidget *indexPanel = buildIndexPanel();
+    QWidget *left = buildLeftPanel();
+    m_mainSplitter = mainSplitter("NotesSplitter", left, buildNotePanel());
     connect(m_mainSplitter, &QSplitter::splitterMoved, this, &TNotesForm::NotesSplitterMoved);
-    workLayout->addWidget(m_mainSplitter, 1);
-    layout->addWidget(work, 1);
-    setWidget(body);
+    setFolderWindowBody("NotesBody", coolBar, indexPanel, m_mainSplitter);
 }
 
 QWidget *TNotesForm::buildCoolBar()

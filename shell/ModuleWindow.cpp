@@ -8,7 +8,10 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QHBoxLayout>
 #include <QMdiArea>
+#include <QSplitter>
+#include <QVBoxLayout>
 
 namespace qb {
 
@@ -137,6 +140,52 @@ std::function<bool(QKeyEvent *)> ModuleWindow::recordListKeys(QAbstractButton *n
             pressed->click();
         return true;
     };
+}
+
+QAbstractButton *ModuleWindow::button(const char *name) const
+{
+    return findChild<QAbstractButton *>(QString::fromLatin1(name));
+}
+
+void ModuleWindow::connectClick(const char *buttonName, std::function<void()> command)
+{
+    connect(button(buttonName), &QAbstractButton::clicked, this, std::move(command));
+}
+
+void ModuleWindow::connectMainMenuItem(const char *itemName, std::function<void()> command)
+{
+    connect(mainForm().action(QString::fromLatin1(itemName)), &QAction::triggered, this, std::move(command));
+}
+
+void ModuleWindow::setFolderWindowBody(const char *bodyName, QWidget *coolBar, QWidget *indexPanel, QSplitter *splitter)
+{
+    auto *body = new QWidget;
+    body->setObjectName(QString::fromLatin1(bodyName));
+    auto *layout = new QVBoxLayout(body);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(2);
+    layout->addWidget(coolBar);
+
+    auto *work = new QWidget(body);
+    auto *workLayout = new QHBoxLayout(work);
+    workLayout->setContentsMargins(0, 0, 0, 0);
+    workLayout->setSpacing(0);
+    workLayout->addWidget(indexPanel);
+    workLayout->addWidget(splitter, 1);
+    layout->addWidget(work, 1);
+    setWidget(body);
+}
+
+QSplitter *ModuleWindow::mainSplitter(const char *name, QWidget *left, QWidget *right)
+{
+    auto *splitter = new QSplitter(Qt::Horizontal);
+    splitter->setObjectName(QString::fromLatin1(name));
+    splitter->setChildrenCollapsible(false);
+    splitter->addWidget(left);
+    splitter->addWidget(right);
+    splitter->setStretchFactor(0, 0);
+    splitter->setStretchFactor(1, 1);
+    return splitter;
 }
 
 } // namespace qb

@@ -10,6 +10,7 @@
 
 class QAbstractButton;
 class QKeyEvent;
+class QSplitter;
 
 namespace qb {
 
@@ -48,6 +49,25 @@ public:
     void updateFrame();
 
 protected:
+    QAbstractButton *button(const char *name) const;
+    // Runs `command` of the window when the named button is clicked, or the named main menu item
+    // chosen.
+    template <typename Window>
+    void onClick(const char *buttonName, void (Window::*command)())
+    {
+        connectClick(buttonName, [this, command] { (static_cast<Window *>(this)->*command)(); });
+    }
+    template <typename Window>
+    void onMainMenuItem(const char *itemName, void (Window::*command)())
+    {
+        connectMainMenuItem(itemName, [this, command] { (static_cast<Window *>(this)->*command)(); });
+    }
+    // The body of a window with folders and a list: the cool bar above, the letter index at the
+    // left edge and the splitter of the left panel and the rest.
+    void setFolderWindowBody(const char *bodyName, QWidget *coolBar, QWidget *indexPanel, QSplitter *splitter);
+    // The splitter of such a window; the right side takes what the window grows by.
+    static QSplitter *mainSplitter(const char *name, QWidget *left, QWidget *right);
+
     // Enables or disables, by name, the window's own controls and pop-up items and the items of
     // the main menu.
     void enableControls(std::initializer_list<const char *> names, bool on);
@@ -63,6 +83,8 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
+    void connectClick(const char *buttonName, std::function<void()> command);
+    void connectMainMenuItem(const char *itemName, std::function<void()> command);
     void rememberNormalBounds();
 
     TMainForm &m_mainForm;
