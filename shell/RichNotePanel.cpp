@@ -18,7 +18,6 @@
 #include <QDir>
 #include <QFile>
 #include <QMenu>
-#include <QMimeData>
 #include <QPrinter>
 #include <QTextBlock>
 #include <QTextList>
@@ -109,12 +108,6 @@ void setBullets(QTextCursor cursor, bool on)
         }
     }
     cursor.endEditBlock();
-}
-
-bool canPaste(const QMimeData *data)
-{
-    return data && (data->hasText() || data->hasHtml() || data->hasImage() || data->hasFormat(QStringLiteral("text/rtf"))
-                    || data->hasFormat(QStringLiteral("application/rtf")));
 }
 
 } // namespace
@@ -264,7 +257,7 @@ void RichNotePanel::setEnabled(Button which, bool on)
 
 void RichNotePanel::clipboardChanged()
 {
-    const bool on = canPaste(QGuiApplication::clipboard()->mimeData());
+    const bool on = m_editor->canPasteFrom(QGuiApplication::clipboard()->mimeData());
     setEnabled(Button::Paste, on);
     m_pasteItem->setEnabled(on);
 }

@@ -44,6 +44,10 @@ public:
     // there is no record to edit.
     bool replaceContent(QByteArrayView bytes);
 
+    // Whether the clipboard data holds something this editor pastes, whatever its read-only
+    // state: the Paste controls follow the clipboard, not the record.
+    bool canPasteFrom(const QMimeData *data) const { return data && canInsertFromMimeData(data); }
+
 signals:
     // A link was clicked (pressed and released on it without dragging) with `button`.
     void linkClicked(const QString &linkText, Qt::MouseButton button);
