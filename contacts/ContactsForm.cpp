@@ -86,11 +86,6 @@ QString TContactsForm::stateLine() const
     return QStringLiteral("Contacts: %1 rec.").arg(table().recordCount());
 }
 
-void TContactsForm::saveFolderTree()
-{
-    m_folders->save();
-}
-
 int TContactsForm::overviewWidth() const
 {
     return m_overview->labelWidth();

@@ -31,7 +31,7 @@ public:
     ~TContactsForm() override;
 
     QString stateLine() const override;
-    void saveFolderTree() override;
+    FolderTreeBinding *folderTree() const override { return m_folders; }
     void storePanelSizes(Settings &settings) const override;
     void clipboardChanged() override;
 

@@ -3,6 +3,7 @@
 #include "data/TableSchemas.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 namespace qb {
 
@@ -97,18 +98,35 @@ void DataStore::save(TableId id, const QString &installDir)
     t.saveToFile(filePath(installDir, id));
 }
 
-std::optional<DataStore::TableId> DataStore::saveAll(const QString &installDir, QString *error)
+QList<DataStore::SaveFailure> DataStore::saveAll(const QString &installDir)
 {
+    QList<SaveFailure> failures;
     for (TableId id : FileOrder) {
         try {
             save(id, installDir);
         } catch (const DbError &e) {
-            if (error)
-                *error = e.message();
-            return id;
+            failures.append({id, e.message()});
         }
     }
-    return std::nullopt;
+    return failures;
+}
+
+QString DataStore::displayName(TableId id)
+{
+    switch (id) {
+    case Contacts: return QStringLiteral("Contacts");
+    case Notes: return QStringLiteral("Notes");
+    case ToDo: return QStringLiteral("To-do list");
+    case Schedule: return QStringLiteral("Schedule");
+    case Calls: return QStringLiteral("Calls");
+    case Mail: return QStringLiteral("Mail");
+    }
+    return {};
+}
+
+QString DataStore::fileName(TableId id)
+{
+    return QFileInfo(QString::fromLatin1(tableFiles()[id].file)).fileName();
 }
 
 void DataStore::attachRules(Table &source, TableId target)

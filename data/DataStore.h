@@ -3,6 +3,7 @@
 #include "platform/db/Table.h"
 
 #include <QDate>
+#include <QList>
 #include <QObject>
 #include <array>
 #include <functional>
@@ -50,10 +51,20 @@ public:
     // Posts a record still being edited or inserted, table by table in PostOrder.
     void postPending();
 
-    // Saves the six tables in file order as one unit that stops at the first failure. Returns
-    // the table that failed, or nothing when all were written; *error gets the reason.
-    std::optional<TableId> saveAll(const QString &installDir, QString *error = nullptr);
+    // A table that could not be written, and why.
+    struct SaveFailure {
+        TableId table;
+        QString error;
+    };
+    // Saves the six tables in file order. A table that cannot be written does not keep the
+    // others from being written; its edits stay in memory. Returns the failures (none: all
+    // written).
+    QList<SaveFailure> saveAll(const QString &installDir);
     void save(TableId id, const QString &installDir);   // raises DbError
+    // A name for messages: "Contacts", "Notes", "To-do list", ...
+    static QString displayName(TableId id);
+    // The file name alone: "contacts.dat", ...
+    static QString fileName(TableId id);
 
     // --- rule answers supplied by the windows ---
     // The folder a posted contact or note goes into; nothing while no window supplies one, no

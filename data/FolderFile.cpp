@@ -154,10 +154,14 @@ FolderReadResult loadFolderFile(const QString &path, FolderTree &tree)
 
 bool saveFolderFile(const QString &path, const FolderTree &tree, QString *error)
 {
+    return saveFolderFileText(path, folderFileText(tree), error);
+}
+
+bool saveFolderFileText(const QString &path, const QByteArray &text, QString *error)
+{
     QSaveFile file(path);
     if (file.open(QIODevice::WriteOnly)) {
-        const QByteArray bytes = folderFileText(tree);
-        if (file.write(bytes) == bytes.size() && file.commit())
+        if (file.write(text) == text.size() && file.commit())
             return true;
     }
     if (error)

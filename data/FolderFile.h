@@ -43,5 +43,7 @@ FolderReadResult loadFolderFile(const QString &path, FolderTree &tree);
 
 // Replaces `path` atomically; on failure the previous file stays and *error says why.
 bool saveFolderFile(const QString &path, const FolderTree &tree, QString *error = nullptr);
+// The same with the text already made (folderFileText()).
+bool saveFolderFileText(const QString &path, const QByteArray &text, QString *error = nullptr);
 
 } // namespace qb

@@ -85,11 +85,6 @@ QString TNotesForm::stateLine() const
     return QStringLiteral("Notes: %1 rec.").arg(table().recordCount());
 }
 
-void TNotesForm::saveFolderTree()
-{
-    m_folders->save();
-}
-
 void TNotesForm::clipboardChanged()
 {
     m_notesPanel->clipboardChanged();

@@ -33,7 +33,7 @@ public:
     ~TNotesForm() override;
 
     QString stateLine() const override;
-    void saveFolderTree() override;
+    FolderTreeBinding *folderTree() const override { return m_folders; }
     void storePanelSizes(Settings &settings) const override;
     void clipboardChanged() override;
 

@@ -98,6 +98,12 @@ FolderTreeBinding::FolderTreeBinding(DataStore &store, FolderKind kind, const QS
 
     connect(m_view->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex &current) { currentChanged(current); });
+    // Any change of the folders (new, renamed, deleted, reloaded) is one the file must get.
+    connect(m_model, &QAbstractItemModel::dataChanged, this, &FolderTreeBinding::treeChanged);
+    connect(m_model, &QAbstractItemModel::rowsInserted, this, &FolderTreeBinding::treeChanged);
+    connect(m_model, &QAbstractItemModel::rowsRemoved, this, &FolderTreeBinding::treeChanged);
+    connect(m_model, &QAbstractItemModel::rowsMoved, this, &FolderTreeBinding::treeChanged);
+    connect(m_model, &QAbstractItemModel::modelReset, this, &FolderTreeBinding::treeChanged);
 
     const DataStore::FolderAnswer answer = [this] { return folderAnswer(); };
     if (kind == FolderKind::Contacts)
@@ -145,6 +151,8 @@ bool FolderTreeBinding::save(QString *error) const
 {
     return saveFolderFile(m_filePath, m_tree, error);
 }
+
+QByteArray FolderTreeBinding::fileText() const { return folderFileText(m_tree); }
 
 int FolderTreeBinding::selectedFolder() const
 {

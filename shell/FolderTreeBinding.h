@@ -70,6 +70,8 @@ public:
     FolderReadResult load();
     // Writes the folder file; false (and the previous file kept) when it cannot be written.
     bool save(QString *error = nullptr) const;
+    // What the folder file holds once written.
+    QByteArray fileText() const;
 
     int selectedFolder() const;                 // -1 when nothing is selected
     bool isRootSelected() const { return selectedFolder() == 0; }
@@ -95,6 +97,8 @@ public slots:
 signals:
     // After the selection rules ran for a newly selected node.
     void folderSelected(int number);
+    // The folders changed: the file no longer holds what the tree shows.
+    void treeChanged();
 
 private:
     class MoveGuard;

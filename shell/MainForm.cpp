@@ -1,11 +1,15 @@
 #include "shell/MainForm.h"
 
+#include "data/AutoSave.h"
+#include "data/RecoveryCopy.h"
 #include "platform/system/HelpViewer.h"
 #include "platform/system/MessageBox.h"
+#include "platform/system/Now.h"
 #include "platform/system/Shell.h"
 #include "platform/system/UpdateNotification.h"
 #include "shell/ConfigForm.h"
 #include "shell/CurrentPrinter.h"
+#include "shell/FolderTreeBinding.h"
 #include "shell/LayoutSettings.h"
 #include "shell/ModuleWindow.h"
 #include "shell/SettingsStore.h"
@@ -16,9 +20,11 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMenu>
+#include <QPointer>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QStatusBar>
@@ -324,35 +330,138 @@ void TMainForm::postUpdateNotification()
     qb::postUpdateNotification();
 }
 
+void TMainForm::startAutoSave()
+{
+    if (m_autoSave)
+        return;
+    m_autoSave = std::make_unique<AutoSave>(m_data, installDir());
+    for (ModuleWindow *w : m_modules) {
+        FolderTreeBinding *folders = w ? w->folderTree() : nullptr;
+        if (!folders)
+            continue;
+        m_autoSave->addFolderFile(folders->filePath(), [folders = QPointer<FolderTreeBinding>(folders)] {
+            return folders ? folders->fileText() : QByteArray();
+        });
+        connect(folders, &FolderTreeBinding::treeChanged, m_autoSave.get(), &AutoSave::noteChange);
+    }
+    connect(m_autoSave.get(), &AutoSave::saved, this, &TMainForm::postUpdateNotification);
+    connect(m_autoSave.get(), &AutoSave::failed, this, [this](const QStringList &problems) {
+        messageBox(QStringLiteral("Quillbook"),
+                   QStringLiteral("Unable to save data\n\n%1\n\nYour changes are kept, and Quillbook tries again when "
+                                  "you make the next change and when you close it.")
+                       .arg(problems.join(QLatin1Char('\n'))),
+                   QMessageBox::Warning, QMessageBox::Ok, this);
+    });
+}
+
+void TMainForm::closeUnattended()
+{
+    m_unattended = true;
+    close();
+}
+
 void TMainForm::closeEvent(QCloseEvent *event)
 {
-    runShutdown();
+    if (!runShutdown()) {
+        event->ignore();
+        return;
+    }
     event->accept();
     // Also when the window was hidden in the tray and so is no "last window" to close.
     QCoreApplication::quit();
 }
 
-void TMainForm::runShutdown()
+bool TMainForm::runShutdown()
 {
     if (m_shutdownState != ShutdownState::Running)
-        return;
+        return true;
     m_shutdownState = ShutdownState::InProgress;
-
-    // 1. Pending records; 2. the tables as one unit.
-    m_data.postPending();
-    if (m_data.saveAll(installDir()))
-        messageBox(QStringLiteral("Quillbook"), QStringLiteral("Unable to save data"), QMessageBox::Critical);
-
-    // 3. Folder trees: each failure is silent and stops nothing.
-    for (ModuleWindow *w : m_modules) {
-        if (w)
-            w->saveFolderTree();
+    // A write still running ends first, so the saves below write after it, never before.
+    if (m_autoSave) {
+        disconnect(m_autoSave.get(), &AutoSave::failed, this, nullptr);
+        m_autoSave->stop();
     }
+
+    // 1. Pending records; 2. every table that can be written.
+    m_data.postPending();
+    const QList<DataStore::SaveFailure> failedTables = m_data.saveAll(installDir());
+
+    // 3. Folder trees.
+    QList<ModuleWindow *> failedFolders;
+    QStringList folderErrors;
+    for (ModuleWindow *w : m_modules) {
+        QString error;
+        if (w && w->folderTree() && !w->folderTree()->save(&error)) {
+            failedFolders << w;
+            folderErrors << error;
+        }
+    }
+    if ((!failedTables.isEmpty() || !failedFolders.isEmpty())
+        && !handleUnsavedData(failedTables, failedFolders, folderErrors)) {
+        m_shutdownState = ShutdownState::Running;
+        m_autoSave.reset();
+        startAutoSave();
+        return false;
+    }
+
     // 4. The other programs re-read what they show; 5. the layout.
     postUpdateNotification();
     storeLayout();
     m_tray->icon()->hide();
     m_shutdownState = ShutdownState::Done;
+    return true;
+}
+
+bool TMainForm::handleUnsavedData(const QList<DataStore::SaveFailure> &tables, const QList<ModuleWindow *> &folders,
+                                  const QStringList &folderErrors)
+{
+    const QString caption = QStringLiteral("Quillbook");
+    QStringList lines;
+    QList<DataStore::TableId> tableIds;
+    for (const DataStore::SaveFailure &f : tables) {
+        lines << QStringLiteral("%1: %2").arg(DataStore::displayName(f.table), f.error);
+        tableIds << f.table;
+    }
+    QList<RecoveryFolderFile> folderFiles;
+    for (qsizetype i = 0; i < folders.size(); ++i) {
+        FolderTreeBinding *tree = folders[i]->folderTree();
+        lines << QStringLiteral("%1 folders: %2").arg(folders[i]->windowTitle(), folderErrors.value(i));
+        folderFiles << RecoveryFolderFile{QFileInfo(tree->filePath()).fileName(), tree->fileText()};
+    }
+
+    if (!m_unattended) {
+        MessageBoxCall ask{caption,
+                           QStringLiteral("Unable to save data\n\n%1\n\nKeep Quillbook open, so that you can free disk "
+                                          "space or mend the folder's permissions and close it again, or save a "
+                                          "copy of the unsaved data in a recovery folder and quit?")
+                               .arg(lines.join(QLatin1Char('\n'))),
+                           QMessageBox::Critical,
+                           QMessageBox::Retry | QMessageBox::Save,
+                           {{QMessageBox::Retry, QStringLiteral("Keep open")},
+                            {QMessageBox::Save, QStringLiteral("Save copy and quit")}}};
+        if (messageBox(ask, this) != QMessageBox::Save)
+            return false;
+    }
+
+    const RecoveryCopy copy = writeRecoveryCopy(m_data, tableIds, folderFiles, currentDateTime());
+    if (m_unattended) {
+        // Nobody can be asked now: the next start says where the copy is.
+        if (!copy.folder.isEmpty())
+            rememberRecoveryNotice(copy.folder);
+        return true;
+    }
+    if (copy.complete()) {
+        messageBox(caption, QStringLiteral("A copy of the unsaved data is in the folder\n%1").arg(copy.folder),
+                   QMessageBox::Information, QMessageBox::Ok, this);
+        return true;
+    }
+    // Not even the copy could be written everywhere: quitting now loses what is missing.
+    return messageBox(caption,
+                      QStringLiteral("Unable to save a recovery copy either:\n\n%1\n\nQuit anyway and lose the "
+                                     "data that could not be copied?")
+                          .arg(copy.problems.join(QLatin1Char('\n'))),
+                      QMessageBox::Critical, QMessageBox::Yes | QMessageBox::No, this)
+           == QMessageBox::Yes;
 }
 
 void TMainForm::storeLayout()

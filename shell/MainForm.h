@@ -19,6 +19,7 @@ class QToolBar;
 
 namespace qb {
 
+class AutoSave;
 class ModuleWindow;
 class SharedDialogs;
 class TrayMode;
@@ -73,6 +74,14 @@ public:
     void postUpdateNotification();
     bool isShuttingDown() const { return m_shutdownState != ShutdownState::Running; }
 
+    // From now on every posted change and every folder change reaches its file shortly after
+    // it is made. Called once the module windows exist.
+    void startAutoSave();
+    AutoSave *autoSave() const { return m_autoSave.get(); }
+    // Closes without asking anything (a termination signal, the end of the session): data that
+    // cannot be saved goes into a recovery copy that the next start points out.
+    void closeUnattended();
+
     // The routine the clipboard watch runs on every change.
     void clipboardWatch();
 
@@ -115,7 +124,12 @@ private:
     void bringModuleForward(Module module);
     void setModuleMenuEnabled(QMenu *menu, bool enabled);
     void startSibling(const char *programName);
-    void runShutdown();
+    // False when the user chose to keep the program open after a failed save.
+    bool runShutdown();
+    // Tells what could not be saved and, unless the user keeps the program open, writes a
+    // recovery copy. False: keep running.
+    bool handleUnsavedData(const QList<DataStore::SaveFailure> &tables, const QList<ModuleWindow *> &folders,
+                           const QStringList &folderErrors);
     void storeLayout();
 
     DataStore m_data;
@@ -132,6 +146,8 @@ private:
     std::array<QPixmap, 5> m_calendarMarks;
     int m_scrollBarWidth = 0;
     ShutdownState m_shutdownState = ShutdownState::Running;
+    bool m_unattended = false;
+    std::unique_ptr<AutoSave> m_autoSave;
     OutgoingMessageHandler m_outgoingMessage;
 };
 

@@ -14,6 +14,7 @@ class QSplitter;
 
 namespace qb {
 
+class FolderTreeBinding;
 class TMainForm;
 
 // Base of the five module windows: an MDI child of the main window that lives from start-up
@@ -33,8 +34,8 @@ public:
     virtual QString stateLine() const = 0;
     // Called on every change of the clipboard once all five module windows exist.
     virtual void clipboardChanged() {}
-    // Called at shutdown after the tables were saved: write the folder file, if any.
-    virtual void saveFolderTree() {}
+    // The window's folder tree, if it has one: its file is kept up to date with the tables.
+    virtual FolderTreeBinding *folderTree() const { return nullptr; }
     // Called at shutdown before the layout is written: put the panel sizes into the settings.
     virtual void storePanelSizes(Settings &settings) const { Q_UNUSED(settings); }
 

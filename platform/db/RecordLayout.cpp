@@ -276,6 +276,10 @@ QVariant RecordLayout::normalize(int index, const QVariant &v) const
             d = v.toDate();
         if (!d.isValid())
             badValue(f, v);
+        // The table files hold four-digit years; anything else could never be read back.
+        if (d.year() < 1 || d.year() > 9999)
+            throw DbError(QStringLiteral("The date %1 in field %2 is outside the years 1 to 9999")
+                              .arg(d.toString(Qt::ISODate), f.name));
         return d;
     }
     case FieldType::Time: {

@@ -43,6 +43,7 @@ public:
     int fieldCount() const { return int(m_types.size()); }
     FieldType type(int field) const { return m_types[size_t(field)]; }
     int fieldSize(int field) const { return m_fields[field].size; }
+    const QString &fieldName(int field) const { return m_fields[field].name; }
 
     FieldBytes field(std::string_view record, int field) const;
     QVariant value(std::string_view record, int field) const;

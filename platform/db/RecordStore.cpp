@@ -27,12 +27,19 @@ std::unique_ptr<char[]> RecordStore::pack(std::string_view bytes)
     return p;
 }
 
-std::string_view RecordStore::bytes(Slot s) const
+std::string_view RecordStore::unpack(const char *packed)
 {
-    const char *p = m_slots[s].data.get();
     uint32_t n;
-    std::memcpy(&n, p, sizeof n);
-    return {p + sizeof n, n};
+    std::memcpy(&n, packed, sizeof n);
+    return {packed + sizeof n, n};
+}
+
+std::string_view RecordStore::bytes(Slot s) const { return unpack(m_slots[s].data.get()); }
+
+void RecordStore::unpin()
+{
+    if (m_pins > 0 && --m_pins == 0)
+        m_kept.clear();
 }
 
 Slot RecordStore::add(std::string_view bytes, int64_t rank)
@@ -82,27 +89,46 @@ Slot RecordStore::insertBefore(Slot before, std::string_view bytes)
     return s;
 }
 
-void RecordStore::replace(Slot s, std::string_view bytes) { m_slots[s].data = pack(bytes); }
+void RecordStore::replace(Slot s, std::string_view bytes)
+{
+    auto packed = pack(bytes);
+    if (m_pins > 0)
+        m_kept.push_back(std::move(m_slots[s].data));
+    m_slots[s].data = std::move(packed);
+}
 
 void RecordStore::remove(Slot s)
 {
     m_natural.erase(m_natural.begin() + std::ptrdiff_t(naturalPosition(s)));
+    if (m_pins > 0)
+        m_kept.push_back(std::move(m_slots[s].data));
     m_slots[s].data.reset();
 }
 
 void RecordStore::clear()
 {
+    if (m_pins > 0) {
+        for (Record &r : m_slots)
+            if (r.data)
+                m_kept.push_back(std::move(r.data));
+    }
     m_slots.clear();
     m_natural.clear();
     m_generation = nextGeneration();
 }
 
-void RecordStore::swap(RecordStore &other) noexcept
+void RecordStore::swap(RecordStore &other)
 {
     m_slots.swap(other.m_slots);
     m_natural.swap(other.m_natural);
     std::swap(m_generation, other.m_generation);
     std::swap(m_renumbers, other.m_renumbers);
+    // The records swapped out may still be read by a save that pinned this store.
+    if (m_pins > 0) {
+        for (Record &r : other.m_slots)
+            if (r.data)
+                m_kept.push_back(std::move(r.data));
+    }
 }
 
 size_t RecordStore::naturalPosition(Slot s) const

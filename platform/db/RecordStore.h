@@ -41,9 +41,19 @@ public:
     void remove(Slot s);
     // Drops everything and starts a new generation (old slots are gone for good).
     void clear();
-    void swap(RecordStore &other) noexcept;
+    void swap(RecordStore &other);
 
     size_t naturalPosition(Slot s) const;   // position in natural(); s must be live
+
+    // While a background save reads records through rawRecord(), replaced and removed records
+    // are kept instead of freed; the last unpin frees them. Pins are taken and released on the
+    // thread that changes the store.
+    void pin() { ++m_pins; }
+    void unpin();
+    bool isPinned() const { return m_pins > 0; }
+    // The packed record a slot holds: stays readable while the store is pinned.
+    const char *rawRecord(Slot s) const { return m_slots[s].data.get(); }
+    static std::string_view unpack(const char *packed);
 
 private:
     struct Record {
@@ -58,6 +68,8 @@ private:
     std::vector<Slot> m_natural;
     uint32_t m_generation;
     uint64_t m_renumbers = 0;
+    int m_pins = 0;
+    std::vector<std::unique_ptr<char[]>> m_kept;   // freed records a save may still read
 };
 
 } // namespace qb::db

@@ -12,7 +12,10 @@ Table::Table(const TableSchema &schema, QObject *parent)
 {
 }
 
-Table::~Table() = default;
+Table::~Table()
+{
+    waitForSave(); // a write may still read the records
+}
 
 // --- schema ---
 
@@ -41,7 +44,9 @@ TableState Table::state() const { return d->state; }
 
 // --- cursor ---
 
-int Table::recordCount() const { return d->rowCount(); }
+int Table::recordCount() const { return int(d->rows().size()); }
+
+int Table::viewRowCount() const { return d->rowCount(); }
 
 int Table::recNo() const
 {

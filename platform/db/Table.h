@@ -23,6 +23,7 @@ public:
 private:
     friend class Table;
     friend class TablePrivate;
+class TableSave;
     explicit Bookmark(qint64 id) : m_id(id) {}
     qint64 m_id = 0;               // the record's internal identity, never reused within a table
 };
@@ -30,12 +31,13 @@ private:
 enum class BookmarkStatus { Visible, Hidden, Gone };
 
 class TablePrivate;
+class TableSave;
 
 // An in-memory table backed by one file: records, a cursor, named indexes, one filter, the
 // browse/edit/insert states and synchronous events. Single-threaded, like the windows using it.
 //
 // Order of the view: the current index when one is selected, otherwise natural order (the loaded
-// records in file order, then appended records in the order they were added). Records that fail
+// records in file order, then new records in the order they were added). Records that fail
 // an active filter are not part of the view: they are not counted, shown or navigated to.
 class Table : public QObject {
     Q_OBJECT
@@ -63,6 +65,24 @@ public:
     // unchanged either way. When the file is the one this table last read or wrote and nobody
     // changed it since, only the changed records are written into it.
     void saveToFile(const QString &path);
+    // A save in two halves, so that the file can be written on another thread: prepareSave()
+    // notes what must be written (quick: no record is copied), TableSave::run() writes it on any
+    // thread, finishSave() takes the outcome back here. A record still being edited is neither
+    // posted nor written. One save at a time: prepareSave() first finishes an earlier one.
+    // `wholeFile` writes the whole file even where an update in place would do (after an
+    // update that failed).
+    std::shared_ptr<TableSave> prepareSave(const QString &path, bool wholeFile = false);
+    // Waits for the write if it has not ended. After a failure the changes it held are kept for
+    // the next save.
+    void finishSave(TableSave &save);
+    // Finishes a save prepared earlier, waiting for its write.
+    void waitForSave();
+    bool isSaving() const;
+    // Posted changes (or an emptying) that the file does not hold yet.
+    bool needsSave() const;
+    // Writes every record, whole, to another file (a recovery copy); the table's own file and
+    // what it still has to write there are left as they are. Raises DbError.
+    void saveCopyToFile(const QString &path) const;
     // Folds pending changes into the data (what a save does first); no file is touched.
     void mergeChangeLog();
     bool hasChanges() const;                            // posts or deletes since the last save or merge
@@ -74,10 +94,13 @@ public:
     bool isEditing() const { return state() != TableState::Browse; }
 
     // --- cursor (positions are 0-based within the view) ---
-    // Records in the view; while inserting, the pending record counts too (it has a row of its
-    // own at recNo() until it is posted or cancelled).
+    // Records in the view: those that pass the filter. A record being inserted is not one yet.
     int recordCount() const;
-    bool isEmpty() const { return recordCount() == 0; }
+    // Rows a view of the table shows: the records, plus the record being inserted, which has a
+    // row of its own at recNo() until it is posted or cancelled.
+    int viewRowCount() const;
+    // No row at all: nothing to show, edit or delete.
+    bool isEmpty() const { return viewRowCount() == 0; }
     int recNo() const;                                  // -1 when the view is empty
     bool bof() const;                                   // a move went before the first record
     bool eof() const;                                   // a move went past the last record
@@ -108,7 +131,7 @@ public:
 
     // --- editing ---
     // A new record gets its ID at once (a cancelled insert uses one up).
-    void insert();                                      // new record at the current position
+    void insert();                                      // new record shown at the current position
     void append();                                      // new record at the end
     void edit();                                        // current record into edit state
     void post();                                        // no-op in browse state
@@ -138,6 +161,7 @@ signals:
     void fieldChanged(int field);   // a value of the edited record was set
     void viewReset();               // load, filter, index or order changed: re-read everything
     void recordChanged(int position); // a record of the view changed in place
+    void dataChanged();             // a record was posted or deleted, or the table emptied
 
 private:
     std::unique_ptr<TablePrivate> d;

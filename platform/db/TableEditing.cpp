@@ -10,13 +10,9 @@ void beginInsert(TablePrivate &d, bool atEnd)
 {
     d.ensureCursor();
     d.beforeInsertCur = d.cur;
-    if (atEnd || d.cur == NoSlot) {
-        d.insertRow = d.rows().size();
-        d.insertBefore = atEnd ? NoSlot : d.cur;
-    } else {
-        d.insertRow = d.position();
-        d.insertBefore = d.cur;
-    }
+    // The pending row shows at the cursor; once posted, the record joins natural order at the
+    // end, after every record loaded or added before it.
+    d.insertRow = atEnd || d.cur == NoSlot ? d.rows().size() : d.position();
     d.editValues = d.newRecordValues();
     d.editSlot = NoSlot;
     d.state = TableState::Insert;
@@ -98,11 +94,14 @@ void Table::post()
     const Slot before = inserting ? NoSlot : d->editSlot;
     size_t oldRow = inserting ? d->insertRow : d->position();
     bool moved = false;
+    bool stored = false;
     if (inserting) {
         const Slot s = d->addRecord(bytes);
         d->cur = s;
+        stored = true;
     } else if (d->store.isLive(d->editSlot) && bytes != d->store.bytes(d->editSlot)) {
         d->replaceRecord(d->editSlot, bytes);
+        stored = true;
     }
     d->state = TableState::Browse;
     d->editValues.clear();
@@ -122,6 +121,8 @@ void Table::post()
     else
         emit recordChanged(int(d->pos));
     emit afterPost();
+    if (stored)
+        emit dataChanged();
     if (!inserting && d->cur != before)
         emit afterScroll();
 }
@@ -170,6 +171,7 @@ void Table::remove()
         emit stateChanged(TableState::Browse);
     emit viewReset();
     emit afterDelete();
+    emit dataChanged();
     emit afterScroll();
 }
 

@@ -151,43 +151,6 @@ bool parseTime(const unsigned char *p, int n, int32_t &ms)
     return true;
 }
 
-// Binds the fields of one encoded record to the INSERT statement, then the rank.
-void bindRecord(sqlite3_stmt *stmt, const RecordLayout &layout, std::string_view record, int64_t rank)
-{
-    char buf[32];
-    for (int i = 0; i < layout.fieldCount(); ++i) {
-        const FieldBytes f = layout.field(record, i);
-        const int col = i + 1;
-        if (f.null) {
-            sqlite3_bind_null(stmt, col);
-            continue;
-        }
-        switch (layout.type(i)) {
-        case FieldType::AutoInc:
-        case FieldType::Integer: sqlite3_bind_int(stmt, col, RecordLayout::readInt32(f.payload)); break;
-        case FieldType::SmallInt: sqlite3_bind_int(stmt, col, RecordLayout::readInt16(f.payload)); break;
-        case FieldType::Boolean: sqlite3_bind_int(stmt, col, f.payload[0] ? 1 : 0); break;
-        case FieldType::Date:
-            sqlite3_bind_text(stmt, col, buf, formatDate(RecordLayout::readInt32(f.payload), buf), SQLITE_TRANSIENT);
-            break;
-        case FieldType::Time:
-            sqlite3_bind_text(stmt, col, buf, formatTime(RecordLayout::readInt32(f.payload), buf), SQLITE_TRANSIENT);
-            break;
-        case FieldType::String:
-            sqlite3_bind_text(stmt, col, f.payload.data(), int(f.payload.size()), SQLITE_STATIC);
-            break;
-        case FieldType::RichText:
-        case FieldType::Text:
-            if (f.payload.empty())
-                sqlite3_bind_zeroblob(stmt, col, 0);
-            else
-                sqlite3_bind_blob(stmt, col, f.payload.data(), int(f.payload.size()), SQLITE_STATIC);
-            break;
-        }
-    }
-    sqlite3_bind_int64(stmt, layout.fieldCount() + 1, rank);
-}
-
 class FileError {
 public:
     explicit FileError(QString path) : m_path(std::move(path)) {}
@@ -211,6 +174,57 @@ public:
 private:
     QString m_path;
 };
+
+// Binds the fields of one encoded record to the INSERT statement, then the rank.
+// Dates the reader accepts: four-digit years.
+bool storableDate(int32_t julianDay)
+{
+    const int y = QDate::fromJulianDay(julianDay).year();
+    return y >= 1 && y <= 9999;
+}
+
+void bindRecord(sqlite3_stmt *stmt, const RecordLayout &layout, std::string_view record, int64_t rank,
+                const FileError &err)
+{
+    char buf[32];
+    for (int i = 0; i < layout.fieldCount(); ++i) {
+        const FieldBytes f = layout.field(record, i);
+        const int col = i + 1;
+        if (f.null) {
+            sqlite3_bind_null(stmt, col);
+            continue;
+        }
+        switch (layout.type(i)) {
+        case FieldType::AutoInc:
+        case FieldType::Integer: sqlite3_bind_int(stmt, col, RecordLayout::readInt32(f.payload)); break;
+        case FieldType::SmallInt: sqlite3_bind_int(stmt, col, RecordLayout::readInt16(f.payload)); break;
+        case FieldType::Boolean: sqlite3_bind_int(stmt, col, f.payload[0] ? 1 : 0); break;
+        case FieldType::Date: {
+            const int32_t day = RecordLayout::readInt32(f.payload);
+            if (!storableDate(day))
+                err.cannotSave(QStringLiteral("field %1 holds a date outside the years 1 to 9999")
+                                   .arg(layout.fieldName(i)));
+            sqlite3_bind_text(stmt, col, buf, formatDate(day, buf), SQLITE_TRANSIENT);
+            break;
+        }
+        case FieldType::Time:
+            sqlite3_bind_text(stmt, col, buf, formatTime(RecordLayout::readInt32(f.payload), buf), SQLITE_TRANSIENT);
+            break;
+        case FieldType::String:
+            sqlite3_bind_text(stmt, col, f.payload.data(), int(f.payload.size()), SQLITE_STATIC);
+            break;
+        case FieldType::RichText:
+        case FieldType::Text:
+            if (f.payload.empty())
+                sqlite3_bind_zeroblob(stmt, col, 0);
+            else
+                sqlite3_bind_blob(stmt, col, f.payload.data(), int(f.payload.size()), SQLITE_STATIC);
+            break;
+        }
+    }
+    sqlite3_bind_int64(stmt, layout.fieldCount() + 1, rank);
+}
+
 
 int64_t pragmaValue(SqliteDb &db, const char *sql, const FileError &err)
 {
@@ -409,6 +423,102 @@ bool syncPath(const QByteArray &path, int flags)
     return ok;
 }
 
+// A table file may come from anywhere (another installation, a hand edit): no code stored in
+// the file runs, and SQLite refuses writes that could corrupt it.
+void hardenConnection(SqliteDb &db)
+{
+    sqlite3 *h = db.get();
+    sqlite3_db_config(h, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+    sqlite3_db_config(h, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+    sqlite3_db_config(h, SQLITE_DBCONFIG_ENABLE_TRIGGER, 0, nullptr);
+    sqlite3_db_config(h, SQLITE_DBCONFIG_ENABLE_VIEW, 0, nullptr);
+}
+
+// Reading a file does work in proportion to its size; a crafted one that asks for far more is
+// stopped instead of hanging the program.
+struct WorkBudget {
+    int64_t left = 0;
+    static constexpr int Step = 1000;
+    static int tick(void *budget)
+    {
+        auto *b = static_cast<WorkBudget *>(budget);
+        b->left -= Step;
+        return b->left < 0 ? 1 : 0;
+    }
+    bool exhausted() const { return left < 0; }
+};
+
+void limitWork(SqliteDb &db, WorkBudget &budget, int64_t fileSize)
+{
+    budget.left = 20'000'000 + fileSize * 64;
+    sqlite3_progress_handler(db.get(), WorkBudget::Step, &WorkBudget::tick, &budget);
+}
+
+// The three tables must be real tables of the expected shape; a view or trigger has no place.
+void checkObjects(SqliteDb &db, const TableSchema &schema, const FileError &err)
+{
+    SqliteStmt st;
+    if (st.prepare(db.get(), QStringLiteral("SELECT type, name, coalesce(sql, '') FROM sqlite_master")) != SQLITE_OK)
+        err.damaged(db.errorText());
+    QStringList found;
+    int rc;
+    while ((rc = st.step()) == SQLITE_ROW) {
+        const QString type = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st.get(), 0)));
+        const QString name = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st.get(), 1)));
+        const QString sql = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st.get(), 2)));
+        if (type == QLatin1String("view") || type == QLatin1String("trigger"))
+            err.damaged(QStringLiteral("it holds a %1 named %2").arg(type, name));
+        if (type != QLatin1String("table"))
+            continue;
+        if (sql.simplified().startsWith(QLatin1String("CREATE VIRTUAL"), Qt::CaseInsensitive))
+            err.damaged(QStringLiteral("%1 is a virtual table").arg(name));
+        found << name;
+    }
+    if (rc != SQLITE_DONE)
+        err.damaged(db.errorText());
+    for (const char *table : {"records", "qb_fields", "qb_meta"}) {
+        if (!found.contains(QLatin1String(table)))
+            err.damaged(QStringLiteral("no %1 table").arg(QLatin1String(table)));
+    }
+
+    // records: the schema's fields in order, then qb_order as the row key.
+    SqliteStmt cols;
+    if (cols.prepare(db.get(), QStringLiteral("SELECT name, upper(type), pk FROM pragma_table_info('records')"))
+        != SQLITE_OK)
+        err.damaged(db.errorText());
+    int i = 0;
+    while ((rc = cols.step()) == SQLITE_ROW) {
+        const QString name = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(cols.get(), 0)));
+        const QString type = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(cols.get(), 1)));
+        const int pk = sqlite3_column_int(cols.get(), 2);
+        const bool rankColumn = i == schema.fields.size();
+        if (i > schema.fields.size()
+            || (rankColumn && (name != QLatin1String("qb_order") || type != QLatin1String("INTEGER") || pk != 1))
+            || (!rankColumn && (name != schema.fields[i].name || pk != 0)))
+            err.damaged(QStringLiteral("column %1 of the records is not what it should be").arg(i + 1));
+        ++i;
+    }
+    if (rc != SQLITE_DONE)
+        err.damaged(db.errorText());
+    if (i != schema.fields.size() + 1)
+        err.damaged(QStringLiteral("the records have %1 columns, expected %2").arg(i).arg(schema.fields.size() + 1));
+
+    // qb_order must be the row id itself, which keeps it an integer and unique.
+    SqliteStmt rowid;
+    if (rowid.prepare(db.get(), QStringLiteral("SELECT wr FROM pragma_table_list WHERE name = 'records'")) != SQLITE_OK
+        || rowid.step() != SQLITE_ROW || sqlite3_column_int(rowid.get(), 0) != 0)
+        err.damaged(QStringLiteral("the records have no row ids"));
+}
+
+// SQLite's own verdict on a file that looks inconsistent.
+QString quickCheck(SqliteDb &db)
+{
+    SqliteStmt st;
+    if (st.prepare(db.get(), QStringLiteral("PRAGMA quick_check(1)")) != SQLITE_OK || st.step() != SQLITE_ROW)
+        return db.errorText();
+    return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st.get(), 0)));
+}
+
 // True when the file has a hot journal that a read-only connection cannot roll back.
 bool needsRecovery(SqliteDb &db)
 {
@@ -424,6 +534,7 @@ void recover(const QString &full, const FileError &err)
     SqliteDb rw;
     if (rw.open(full, SQLITE_OPEN_READWRITE) != SQLITE_OK)
         err.damaged(QStringLiteral("an interrupted save needs write access to be undone"));
+    hardenConnection(rw);
     sqlite3_busy_timeout(rw.get(), 5000);
     SqliteStmt st;
     int rc = st.prepare(rw.get(), QStringLiteral("SELECT count(*) FROM sqlite_master"));
@@ -437,6 +548,15 @@ void recover(const QString &full, const FileError &err)
 
 void TableFile::setRowWrittenHook(std::function<void()> hook) { rowHook() = std::move(hook); }
 
+std::vector<SavedRecord> TableFile::allRecords(const RecordStore &store)
+{
+    std::vector<SavedRecord> records;
+    records.reserve(store.size());
+    for (Slot s : store.natural())
+        records.push_back({store.rawRecord(s), store.rank(s)});
+    return records;
+}
+
 void TableFile::read(const QString &path, const TableSchema &schema, RecordStore &into, int32_t &nextId, FileStamp &stamp)
 {
     const QString full = absolute(path);
@@ -446,17 +566,21 @@ void TableFile::read(const QString &path, const TableSchema &schema, RecordStore
     const FileError err(full);
 
     SqliteDb db;
-    if (db.open(full, SQLITE_OPEN_READONLY) != SQLITE_OK)
-        throw DbError(QStringLiteral("Cannot open file ") + full);
-    sqlite3_busy_timeout(db.get(), 5000);
+    WorkBudget budget;
+    const auto openReadOnly = [&] {
+        if (db.open(full, SQLITE_OPEN_READONLY) != SQLITE_OK)
+            throw DbError(QStringLiteral("Cannot open file ") + full);
+        hardenConnection(db);
+        sqlite3_busy_timeout(db.get(), 5000);
+    };
+    openReadOnly();
     if (needsRecovery(db)) {
         // A save in place was interrupted: its journal must be played back before anyone reads.
         db.close();
         recover(full, err);
-        if (db.open(full, SQLITE_OPEN_READONLY) != SQLITE_OK)
-            throw DbError(QStringLiteral("Cannot open file ") + full);
-        sqlite3_busy_timeout(db.get(), 5000);
+        openReadOnly();
     }
+    limitWork(db, budget, info.size());
     if (db.exec("BEGIN") != SQLITE_OK)
         err.damaged(db.errorText());
 
@@ -467,6 +591,7 @@ void TableFile::read(const QString &path, const TableSchema &schema, RecordStore
         throw DbError(QStringLiteral("File %1 was written by a newer version (format %2)").arg(full).arg(version));
     if (version < 1)
         err.damaged(QStringLiteral("format version %1").arg(version));
+    checkObjects(db, schema, err);
     checkFields(db, schema, err);
     const int64_t counter = metaValue(db, "next_id", err);
     const int64_t generation = metaValue(db, "generation", err);
@@ -479,6 +604,7 @@ void TableFile::read(const QString &path, const TableSchema &schema, RecordStore
     w.reserve(256);
     int64_t maxId = 0;
     const int rankColumn = int(schema.fields.size());
+    int64_t lastRank = 0;
     int rc;
     while ((rc = st.step()) == SQLITE_ROW) {
         int bad = 0;
@@ -488,8 +614,20 @@ void TableFile::read(const QString &path, const TableSchema &schema, RecordStore
                             .arg(into.size() + 1));
         if (schema.fields.first().type == FieldType::AutoInc)
             maxId = std::max<int64_t>(maxId, sqlite3_column_int(st.get(), 0));
-        into.appendLoaded(w.bytes(), sqlite3_column_int64(st.get(), rankColumn));
+        // Ranks are the natural order and the keys of saves in place: trust them only when they
+        // are integers that strictly ascend.
+        const int64_t rank = sqlite3_column_int64(st.get(), rankColumn);
+        if (sqlite3_column_type(st.get(), rankColumn) != SQLITE_INTEGER || (into.size() > 0 && rank <= lastRank)) {
+            const QString verdict = quickCheck(db);
+            err.damaged(QStringLiteral("the order of record %1 is broken (%2)")
+                            .arg(into.size() + 1)
+                            .arg(verdict == QLatin1String("ok") ? QStringLiteral("order keys not ascending") : verdict));
+        }
+        lastRank = rank;
+        into.appendLoaded(w.bytes(), rank);
     }
+    if (budget.exhausted())
+        err.damaged(QStringLiteral("reading it takes far more work than a file of its size needs"));
     if (rc != SQLITE_DONE)
         err.damaged(db.errorText());
     db.exec("COMMIT");
@@ -505,7 +643,7 @@ void TableFile::read(const QString &path, const TableSchema &schema, RecordStore
 }
 
 FileStamp TableFile::writeWhole(const QString &path, const TableSchema &schema, const RecordLayout &layout,
-                                const RecordStore &store, int32_t nextId)
+                                const std::vector<SavedRecord> &records, int32_t nextId)
 {
     const QString full = absolute(path);
     const FileError err(full);
@@ -528,6 +666,7 @@ FileStamp TableFile::writeWhole(const QString &path, const TableSchema &schema, 
         SqliteDb db;
         if (db.open(tempPath, SQLITE_OPEN_READWRITE) != SQLITE_OK)
             err.cannotSave(db.errorText());
+        hardenConnection(db);
         // The file is private until the rename, so no journal; it is synced before the rename.
         db.exec("PRAGMA journal_mode = OFF");
         db.exec("PRAGMA synchronous = OFF");
@@ -537,8 +676,8 @@ FileStamp TableFile::writeWhole(const QString &path, const TableSchema &schema, 
         SqliteStmt ins;
         if (ins.prepare(db.get(), insertSql(schema, "INSERT")) != SQLITE_OK)
             err.cannotSave(db.errorText());
-        for (Slot s : store.natural()) {
-            bindRecord(ins.get(), layout, store.bytes(s), store.rank(s));
+        for (const SavedRecord &r : records) {
+            bindRecord(ins.get(), layout, RecordStore::unpack(r.packed), r.rank, err);
             if (ins.step() != SQLITE_DONE)
                 err.cannotSave(db.errorText());
             sqlite3_reset(ins.get());
@@ -567,9 +706,9 @@ FileStamp TableFile::writeWhole(const QString &path, const TableSchema &schema, 
 }
 
 std::optional<FileStamp> TableFile::writeChanges(const QString &path, const TableSchema &schema,
-                                                 const RecordLayout &layout, const RecordStore &store,
-                                                 int32_t nextId, const FileStamp &stamp,
-                                                 const std::vector<Slot> &changed,
+                                                 const RecordLayout &layout, int32_t nextId,
+                                                 const FileStamp &stamp,
+                                                 const std::vector<SavedRecord> &changed,
                                                  const std::vector<int64_t> &deletedRanks)
 {
     const QString full = absolute(path);
@@ -581,6 +720,7 @@ std::optional<FileStamp> TableFile::writeChanges(const QString &path, const Tabl
     SqliteDb db;
     if (db.open(full, SQLITE_OPEN_READWRITE) != SQLITE_OK)
         return std::nullopt;
+    hardenConnection(db);
     // Readers hold the file only briefly; one that stays makes us rewrite the file instead.
     sqlite3_busy_timeout(db.get(), 200);
     if (db.exec("PRAGMA journal_mode = DELETE") != SQLITE_OK || db.exec("BEGIN IMMEDIATE") != SQLITE_OK)
@@ -606,8 +746,8 @@ std::optional<FileStamp> TableFile::writeChanges(const QString &path, const Tabl
         SqliteStmt put;
         if (put.prepare(db.get(), insertSql(schema, "INSERT OR REPLACE")) != SQLITE_OK)
             err.cannotSave(db.errorText());
-        for (Slot s : changed) {
-            bindRecord(put.get(), layout, store.bytes(s), store.rank(s));
+        for (const SavedRecord &r : changed) {
+            bindRecord(put.get(), layout, RecordStore::unpack(r.packed), r.rank, err);
             if (put.step() != SQLITE_DONE)
                 err.cannotSave(db.errorText());
             sqlite3_reset(put.get());

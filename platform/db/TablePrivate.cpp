@@ -74,10 +74,11 @@ Slot TablePrivate::slotAtRow(int position)
 
 Slot TablePrivate::addRecord(const std::string &bytes)
 {
-    const Slot s = store.isLive(insertBefore) ? store.insertBefore(insertBefore, bytes) : store.append(bytes);
+    const Slot s = store.append(bytes);
     view.attach(s);
     unsaved.insert(s);
     ++changeCount;
+    ++modCount;
     posValid = false;
     return s;
 }
@@ -89,6 +90,7 @@ void TablePrivate::replaceRecord(Slot s, const std::string &bytes)
     view.attach(s);
     unsaved.insert(s);
     ++changeCount;
+    ++modCount;
     posValid = false;
 }
 
@@ -99,6 +101,7 @@ void TablePrivate::removeRecord(Slot s)
     store.remove(s);
     unsaved.erase(s);
     ++changeCount;
+    ++modCount;
     posValid = false;
 }
 

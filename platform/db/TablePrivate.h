@@ -6,8 +6,10 @@
 #include "platform/db/RecordView.h"
 #include "platform/db/Table.h"
 #include "platform/db/TableFile.h"
+#include "platform/db/TableSave.h"
 
 #include <QHash>
+#include <memory>
 #include <unordered_set>
 #include <vector>
 
@@ -42,7 +44,6 @@ public:
     std::vector<QVariant> editValues;
     db::Slot editSlot = db::NoSlot;     // the record being edited
     size_t insertRow = 0;               // where the pending insert shows in the view
-    db::Slot insertBefore = db::NoSlot; // its neighbour in natural order (none: at the end)
     db::Slot beforeInsertCur = db::NoSlot;
     bool posting = false;               // inside beforePost
 
@@ -50,6 +51,9 @@ public:
 
     // Change tracking: the change log (hasChanges) and what the file lacks (incremental save).
     qint64 changeCount = 0;
+    qint64 modCount = 0;                 // every change; never reset
+    qint64 savedModCount = 0;            // modCount that the file holds
+    std::shared_ptr<TableSave> inFlight; // a save prepared and not yet finished
     std::unordered_set<db::Slot> unsaved;
     std::vector<int64_t> deletedRanks;
     bool wholeWriteNeeded = true;

@@ -110,7 +110,7 @@ void DBGridModel::resetAll()
     beginResetModel();
     resolveColumns();
     Table *t = table();
-    m_rowCount = t ? t->recordCount() : 0;
+    m_rowCount = t ? t->viewRowCount() : 0;
     m_resetPending = false;
     endResetModel();
     emit rowsRefreshed();
@@ -119,7 +119,7 @@ void DBGridModel::resetAll()
 void DBGridModel::refreshRows()
 {
     Table *t = table();
-    const int count = t ? t->recordCount() : 0;
+    const int count = t ? t->viewRowCount() : 0;
     if (count != m_rowCount || m_resetPending) {
         if (m_deferResets) {
             if (!m_resetPending) {
@@ -165,7 +165,7 @@ QVariant DBGridModel::data(const QModelIndex &index, int role) const
     Table *t = table();
     const int f = fieldOf(index.column());
     // A pending reset: the table may already have fewer rows than the view believes.
-    if (!t || f < 0 || index.row() >= t->recordCount())
+    if (!t || f < 0 || index.row() >= t->viewRowCount())
         return {};
     switch (role) {
     case Qt::DisplayRole:
@@ -218,7 +218,7 @@ bool DBGridModel::setData(const QModelIndex &index, const QVariant &value, int r
     const int f = fieldOf(index.column());
     if (role != Qt::EditRole || !t || f < 0 || !(flags(index) & Qt::ItemIsEditable))
         return false;
-    if (index.row() >= t->recordCount())
+    if (index.row() >= t->viewRowCount())
         return false;
     QWidget *parent = QApplication::activeWindow();
     bool stored = false;

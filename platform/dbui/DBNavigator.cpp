@@ -135,7 +135,7 @@ void DBNavigator::click(Button which)
 void DBNavigator::updateButtons()
 {
     Table *t = m_link->table();
-    const int count = t ? t->recordCount() : 0;
+    const int count = t ? t->viewRowCount() : 0;
     const int pos = t ? t->recNo() : -1;
     const bool any = count > 0;
     const bool up = any && !t->bof() && pos > 0;

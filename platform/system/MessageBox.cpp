@@ -1,6 +1,7 @@
 #include "platform/system/MessageBox.h"
 
 #include <QGuiApplication>
+#include <QAbstractButton>
 #include <QMessageBox>
 
 namespace qb {
@@ -17,10 +18,19 @@ QMessageBox::StandardButton messageBox(const QString &caption, const QString &te
                                        QMessageBox::Icon icon,
                                        QMessageBox::StandardButtons buttons, QWidget *parent)
 {
-    if (const MessageBoxResponder &answer = responder())
-        return answer(MessageBoxCall{caption, text, icon, buttons});
+    return messageBox(MessageBoxCall{caption, text, icon, buttons, {}}, parent);
+}
 
-    QMessageBox box(icon, caption, text, buttons, parent);
+QMessageBox::StandardButton messageBox(const MessageBoxCall &call, QWidget *parent)
+{
+    if (const MessageBoxResponder &answer = responder())
+        return answer(call);
+
+    QMessageBox box(call.icon, call.caption, call.text, call.buttons, parent);
+    for (auto it = call.buttonTexts.begin(); it != call.buttonTexts.end(); ++it) {
+        if (QAbstractButton *button = box.button(it.key()))
+            button->setText(it.value());
+    }
     box.setWindowModality(Qt::ApplicationModal);
     return static_cast<QMessageBox::StandardButton>(box.exec());
 }

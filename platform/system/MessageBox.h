@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QMap>
 #include <QMessageBox>
 #include <QString>
 #include <functional>
@@ -14,6 +15,8 @@ struct MessageBoxCall {
     QString text;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     QMessageBox::StandardButtons buttons = QMessageBox::Ok;
+    // Own captions for some of the buttons (a choice that Yes and No would not make clear).
+    QMap<QMessageBox::StandardButton, QString> buttonTexts;
 };
 
 using MessageBoxResponder = std::function<QMessageBox::StandardButton(const MessageBoxCall &)>;
@@ -23,6 +26,9 @@ QMessageBox::StandardButton messageBox(const QString &caption, const QString &te
                                        QMessageBox::Icon icon,
                                        QMessageBox::StandardButtons buttons = QMessageBox::Ok,
                                        QWidget *parent = nullptr);
+
+// The same with every detail of the box in `call`.
+QMessageBox::StandardButton messageBox(const MessageBoxCall &call, QWidget *parent = nullptr);
 
 // The application's standard error box: caption = application title, error icon, OK.
 void showErrorBox(const QString &text, QWidget *parent = nullptr);

@@ -3,6 +3,7 @@
 #include "calendar/CalendarForm.h"
 #include "calls/CallsForm.h"
 #include "contacts/ContactsForm.h"
+#include "data/RecoveryCopy.h"
 #include "mail/MailForm.h"
 #include "notes/NotesForm.h"
 #include "platform/system/MessageBox.h"
@@ -26,6 +27,7 @@ std::unique_ptr<TMainForm> createQbookWindows()
     new TCalendarForm(*main);
     new TNotesForm(*main);
     new TContactsForm(*main);
+    main->startAutoSave();
     return main;
 }
 
@@ -47,6 +49,13 @@ QbookStart openQbook(bool showSplash)
         return start;
     }
     start.mainForm->show();
+    if (const std::optional<QString> copy = takeRecoveryNotice()) {
+        messageBox(QStringLiteral("Quillbook"),
+                   QStringLiteral("When Quillbook was last closed, some of your data could not be saved in "
+                                  "its place. A copy of it was saved in\n%1")
+                       .arg(*copy),
+                   QMessageBox::Warning, QMessageBox::Ok, start.mainForm.get());
+    }
     return start;
 }
 
@@ -74,7 +83,7 @@ int runQbook(int argc, char **argv)
     QObject::connect(&terminationSignals, &TerminationSignals::terminationRequested, &app, [&] {
         terminationRequested = true;
         if (main)
-            main->close();
+            main->closeUnattended();
     });
 
     QbookStart start = openQbook(showSplash);
@@ -82,13 +91,15 @@ int runQbook(int argc, char **argv)
         return 0;
     main = start.mainForm.get();
     if (terminationRequested) {
-        main->close();
+        main->closeUnattended();
         return 0;
     }
 
     // The desktop session ending closes the window like Exit does.
-    QObject::connect(&app, &QGuiApplication::commitDataRequest, main, [main](QSessionManager &) { main->close(); });
-    QObject::connect(&app, &QCoreApplication::aboutToQuit, main, [main] { main->close(); });
+    // Nobody may be there to answer a question then.
+    QObject::connect(&app, &QGuiApplication::commitDataRequest, main,
+                     [main](QSessionManager &) { main->closeUnattended(); });
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, main, [main] { main->closeUnattended(); });
 
     QApplication::exec();
     return 0;

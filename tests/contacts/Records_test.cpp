@@ -16,7 +16,9 @@ TEST_F(ContactsFixture, NewContactOpensTheContactPageAndInsertsARecord)
     EXPECT_EQ(currentPage(), QStringLiteral("Contact"));
     EXPECT_EQ(main->focusWidget(), widget("ContactsNameDBEdit"));
     EXPECT_EQ(table().state(), qb::TableState::Insert);
-    EXPECT_EQ(stateLine(), QStringLiteral("Contacts: 1 rec."));
+    // The contact being typed is not a record until it is posted.
+    EXPECT_EQ(stateLine(), QStringLiteral("Contacts: 0 rec."));
+    EXPECT_EQ(table().recordCount(), 0);
     for (const char *name : {"ContactsPage", "ContactsDeleteContactButton", "MMDeleteContactItem",
                              "ContactsCreateBookmarkButton", "MMCCreateBookmarkItem", "ContactsReportButton",
                              "MMPrintContactItem", "ContactsGridDeleteItem"})

@@ -96,7 +96,7 @@ TEST_F(DataStoreFixture, MissingFileStopsTheLoadWithItsFullPath)
     EXPECT_EQ(fresh.contactsTable().recordCount(), 1);
 }
 
-TEST_F(DataStoreFixture, SaveAllStopsAtTheFirstFailureAndLeavesLaterFilesAlone)
+TEST_F(DataStoreFixture, SaveAllWritesEveryTableThatCanBeWrittenAndKeepsTheEditsOfTheOther)
 {
     for (DataStore::TableId id : DataStore::FileOrder) {
         store.table(id).append();
@@ -106,20 +106,27 @@ TEST_F(DataStoreFixture, SaveAllStopsAtTheFirstFailureAndLeavesLaterFilesAlone)
     const QString todo = DataStore::filePath(installDir, DataStore::ToDo);
     ASSERT_TRUE(QFile::remove(todo));
     ASSERT_TRUE(QDir().mkpath(todo + QStringLiteral("/blocker")));
-    const QByteArray scheduleBefore = fileBytes(DataStore::filePath(installDir, DataStore::Schedule));
 
-    QString error;
-    const std::optional<DataStore::TableId> failed = store.saveAll(installDir, &error);
-    ASSERT_TRUE(failed.has_value());
-    EXPECT_EQ(*failed, DataStore::ToDo);
-    EXPECT_FALSE(error.isEmpty());
-    EXPECT_EQ(fileBytes(DataStore::filePath(installDir, DataStore::Schedule)), scheduleBefore);
+    const QList<DataStore::SaveFailure> failed = store.saveAll(installDir);
+    ASSERT_EQ(failed.size(), 1);
+    EXPECT_EQ(failed[0].table, DataStore::ToDo);
+    EXPECT_TRUE(failed[0].error.contains(todo)) << failed[0].error.toStdString();
+    EXPECT_TRUE(store.toDoTable().needsSave());
+    EXPECT_EQ(store.toDoTable().recordCount(), 1);
 
     DataStore reread;
-    reread.load(DataStore::Contacts, installDir);
-    reread.load(DataStore::Notes, installDir);
-    EXPECT_EQ(reread.contactsTable().recordCount(), 1);
-    EXPECT_EQ(reread.notesTable().recordCount(), 1);
+    for (DataStore::TableId id : DataStore::FileOrder) {
+        if (id == DataStore::ToDo)
+            continue;
+        reread.load(id, installDir);
+        EXPECT_EQ(reread.table(id).recordCount(), 1) << id;
+    }
+
+    // Once the way is clear the next save writes the record kept in memory.
+    ASSERT_TRUE(QDir(todo).removeRecursively());
+    EXPECT_TRUE(store.saveAll(installDir).isEmpty());
+    reread.load(DataStore::ToDo, installDir);
+    EXPECT_EQ(reread.toDoTable().recordCount(), 1);
 }
 
 TEST_F(DataStoreFixture, SaveAllThenLoadKeepsEveryTable)
@@ -130,7 +137,7 @@ TEST_F(DataStoreFixture, SaveAllThenLoadKeepsEveryTable)
             store.table(id).post();
         }
     }
-    ASSERT_FALSE(store.saveAll(installDir).has_value());
+    ASSERT_TRUE(store.saveAll(installDir).isEmpty());
     DataStore reread;
     reread.loadAll(installDir);
     for (DataStore::TableId id : DataStore::FileOrder)

@@ -72,7 +72,8 @@ TEST_F(NotesFixture, StatusLineCountsTheNotesOfTheFolderAfterNewAndDelete)
     selectFolder(1);
     EXPECT_EQ(stateLine(), QStringLiteral("Notes: 2 rec."));
     click("NotesNewNoteButton");
-    EXPECT_EQ(stateLine(), QStringLiteral("Notes: 3 rec."));
+    // The note being typed is not a record until it is posted.
+    EXPECT_EQ(stateLine(), QStringLiteral("Notes: 2 rec."));
     QTest::keyClicks(widget("NotesSubjectDBEdit"), QStringLiteral("four"));
     table().post();
     click("NotesDeleteNoteButton");

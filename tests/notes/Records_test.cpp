@@ -17,7 +17,8 @@ TEST_F(NotesFixture, NewNoteInAnEmptyFolderOpensTheNoteWithTheFocusInTheSubject)
     EXPECT_TRUE(isOn("NotesSubjectDBEdit"));
     EXPECT_TRUE(f.isMemoToolBarShown());
     EXPECT_EQ(table().state(), qb::TableState::Insert);
-    EXPECT_EQ(stateLine(), QStringLiteral("Notes: 1 rec."));
+    // The note being typed is not a record until it is posted.
+    EXPECT_EQ(stateLine(), QStringLiteral("Notes: 0 rec."));
     for (const char *name : {"NotesDeleteNoteButton", "MMDeleteNote", "MMNCreateBookmarkItem",
                              "NotesCreateBookmarkButton", "NotesGridDeleteItem"})
         EXPECT_TRUE(isOn(name)) << name;
@@ -44,7 +45,7 @@ TEST_F(NotesFixture, TheMenuItemAndCtrlInsertRunNewNoteOnlyWhileItIsEnabled)
     item("MMCreateNote")->trigger();
     EXPECT_EQ(table().state(), qb::TableState::Insert);
     EXPECT_EQ(main->focusWidget(), widget("NotesSubjectDBEdit"));
-    EXPECT_EQ(stateLine(), QStringLiteral("Notes: 1 rec."));
+    EXPECT_EQ(stateLine(), QStringLiteral("Notes: 0 rec."));
 }
 
 TEST_F(NotesFixture, ASubjectTakesAtMostTwentyCharacters)
@@ -161,5 +162,5 @@ TEST_F(NotesFixture, TheListMenuItemsRunNewAndDelete)
     EXPECT_EQ(subjectsInView(), QStringList{"Beta"});
     item("NotesGridAddItem")->trigger();
     EXPECT_EQ(table().state(), qb::TableState::Insert);
-    EXPECT_EQ(stateLine(), QStringLiteral("Notes: 2 rec."));
+    EXPECT_EQ(stateLine(), QStringLiteral("Notes: 1 rec."));
 }

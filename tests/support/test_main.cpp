@@ -19,6 +19,7 @@ int main(int argc, char **argv)
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     qputenv("XDG_CONFIG_HOME", QDir(root).filePath(QStringLiteral("config")).toLocal8Bit());
     qputenv("XDG_RUNTIME_DIR", QDir(root).filePath(QStringLiteral("runtime")).toLocal8Bit());
+    qputenv("XDG_STATE_HOME", QDir(root).filePath(QStringLiteral("state")).toLocal8Bit());
 
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);

@@ -106,25 +106,52 @@ TEST(TableEditing, BeforePostHandlerMaySetFields)
     EXPECT_EQ(t.valueAt(1, t.fieldIndex(u"STATE")), QVariant(3));
 }
 
-TEST(TableEditing, InsertSitsBeforeTheCurrentRecordInNaturalOrder)
+TEST(TableEditing, InsertShowsAtTheCursorAndIsPostedAfterEveryOtherRecord)
 {
     Table t(dbtest::everyTypeSchema());
     dbtest::addNames(t, {"a", "b", "c"});
     t.moveTo(1);
     t.insert();
     EXPECT_EQ(t.recNo(), 1);
-    EXPECT_EQ(t.recordCount(), 4); // the pending row is shown
+    // The pending row is shown, but it is not a record yet.
+    EXPECT_EQ(t.viewRowCount(), 4);
+    EXPECT_EQ(t.recordCount(), 3);
     t.setValue(u"NAME", QStringLiteral("new"));
     EXPECT_EQ(t.textAt(1, t.fieldIndex(u"NAME")), QStringLiteral("new"));
+    EXPECT_EQ(t.textAt(2, t.fieldIndex(u"NAME")), QStringLiteral("b"));
     t.post();
-    EXPECT_EQ(dbtest::viewNames(t), (QStringList{"a", "new", "b", "c"}));
+    // Natural order: the loaded records, then new ones in the order they were added.
+    EXPECT_EQ(dbtest::viewNames(t), (QStringList{"a", "b", "c", "new"}));
     EXPECT_EQ(t.value(u"NAME").toString(), QStringLiteral("new"));
+    EXPECT_EQ(t.recNo(), 3);
 
     t.first();
     t.insert();
     t.setValue(u"NAME", QStringLiteral("front"));
     t.post();
-    EXPECT_EQ(dbtest::viewNames(t), (QStringList{"front", "a", "new", "b", "c"}));
+    EXPECT_EQ(dbtest::viewNames(t), (QStringList{"a", "b", "c", "new", "front"}));
+}
+
+TEST(TableEditing, RecordCountLeavesOutARecordBeingInsertedAlsoAfterCancel)
+{
+    Table t(dbtest::everyTypeSchema());
+    EXPECT_EQ(t.recordCount(), 0);
+    t.insert();
+    EXPECT_EQ(t.recordCount(), 0);
+    EXPECT_EQ(t.viewRowCount(), 1);
+    EXPECT_FALSE(t.isEmpty()); // there is a row to show and to delete
+    t.cancel();
+    EXPECT_EQ(t.recordCount(), 0);
+    EXPECT_EQ(t.viewRowCount(), 0);
+    EXPECT_TRUE(t.isEmpty());
+
+    dbtest::addNames(t, {"a", "b"});
+    t.setFilter(QStringLiteral("NAME='a'"));
+    t.append();
+    EXPECT_EQ(t.recordCount(), 1);
+    t.setValue(u"NAME", QStringLiteral("b")); // fails the filter once posted
+    t.post();
+    EXPECT_EQ(t.recordCount(), 1);
 }
 
 TEST(TableEditing, InsertUnderIndexFallsWhereItsKeySays)
@@ -140,9 +167,9 @@ TEST(TableEditing, InsertUnderIndexFallsWhereItsKeySays)
     EXPECT_EQ(dbtest::viewNames(t), (QStringList{"b", "d", "e", "f"}));
     EXPECT_EQ(t.recNo(), 2);
     EXPECT_EQ(t.value(u"NAME").toString(), QStringLiteral("e"));
-    // In natural order it went before "b", the record current at the insert.
+    // In natural order it follows every record added before it.
     t.setIndexName(QString());
-    EXPECT_EQ(dbtest::viewNames(t), (QStringList{"d", "e", "b", "f"}));
+    EXPECT_EQ(dbtest::viewNames(t), (QStringList{"d", "b", "f", "e"}));
 }
 
 TEST(TableEditing, EditUnderIndexMovesTheRecordAndKeepsItCurrent)

@@ -84,7 +84,7 @@ TEST_F(TableFiles, RoundTripKeepsEveryFieldTypeNullAndBlob)
     fillEveryType(t);
     t.first();
     t.next();
-    t.insert(); // natural order with a record in the middle
+    t.insert(); // inserted in the middle, posted at the end
     t.setValue(u"NAME", QStringLiteral("middle"));
     t.post();
     t.saveToFile(path());
@@ -95,10 +95,10 @@ TEST_F(TableFiles, RoundTripKeepsEveryFieldTypeNullAndBlob)
     ASSERT_EQ(actual.size(), 5);
     EXPECT_EQ(actual, expected);
     EXPECT_EQ(actual[0][7].toByteArray().size(), 12); // blob with zero bytes kept whole
-    EXPECT_EQ(actual[1][6], QVariant(QStringLiteral("middle")));
-    EXPECT_FALSE(actual[2][1].isValid()); // NULL integer stays NULL
-    EXPECT_FALSE(actual[2][3].isValid()); // and a NULL boolean too
-    EXPECT_EQ(actual[1][3], QVariant(false)); // the boolean default was stored
+    EXPECT_EQ(actual[4][6], QVariant(QStringLiteral("middle")));
+    EXPECT_FALSE(actual[1][1].isValid()); // NULL integer stays NULL
+    EXPECT_FALSE(actual[1][3].isValid()); // and a NULL boolean too
+    EXPECT_EQ(actual[4][3], QVariant(false)); // the boolean default was stored
 }
 
 TEST_F(TableFiles, RealSchemasRoundTrip)
@@ -493,7 +493,7 @@ TEST_F(TableFiles, LoadingReplacesRecordsAndResetsTheCursor)
 
 namespace {
 
-TEST_F(TableFiles, InsertsFitBetweenRowKeysAtTheEdgesOfTheRange)
+TEST_F(TableFiles, NewRecordsFollowRowKeysAtTheEndOfTheRange)
 {
     {
         Table t(dbtest::everyTypeSchema());
@@ -516,7 +516,7 @@ TEST_F(TableFiles, InsertsFitBetweenRowKeysAtTheEdgesOfTheRange)
     t.setValue(u"NAME", QStringLiteral("between"));
     t.post();
     dbtest::addNames(t, {"last"});
-    const QStringList expected{"first", "low", "between", "mid", "high", "last"};
+    const QStringList expected{"low", "mid", "high", "first", "between", "last"};
     EXPECT_EQ(dbtest::viewNames(t), expected);
     t.saveToFile(path());
     Table again(dbtest::everyTypeSchema());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/AutoSave.h"
 #include "data/InstallationFolder.h"
 #include "platform/registry/RegistryKey.h"
 #include "platform/system/MessageBoxRecorder.h"
@@ -45,6 +46,10 @@ protected:
         splashShown = s.splashShown;
         main = std::move(s.mainForm);
         EXPECT_TRUE(main);
+        // Saving while the program runs would write files at moments a test does not choose;
+        // the tests of that saving set their own delays.
+        if (main && main->autoSave())
+            main->autoSave()->setDelays(autoSaveQuietMs, autoSaveMaxMs);
         return *main;
     }
 
@@ -84,6 +89,8 @@ protected:
     QString stateLine() const { return main->statePanel()->text(); }
 
     QString installDir;
+    int autoSaveQuietMs = 1'000'000'000;
+    int autoSaveMaxMs = 1'000'000'000;
     qb::ScopedMessageBoxRecorder boxes;
     std::unique_ptr<qb::TMainForm> main;
     bool splashShown = false;

@@ -1,6 +1,9 @@
 #include "QbookFixture.h"
 
 #include "data/DataStore.h"
+#include "data/FolderFile.h"
+#include "data/RecoveryCopy.h"
+#include "platform/system/Now.h"
 #include "platform/system/UpdateNotification.h"
 #include "shell/ModuleWindow.h"
 #include "shell/TrayMode.h"
@@ -13,6 +16,7 @@
 
 using qb::DataStore;
 using qb::Module;
+using qb::ScopedClockOverride;
 
 using qbtest::fileBytes;
 
@@ -75,44 +79,160 @@ TEST_F(QbookFixture, ClosingStoresTheWindowLayout)
         EXPECT_EQ(storedInt(name), value) << name;
 }
 
-TEST_F(QbookFixture, AFailedSaveIsReportedOnceAndTheProgramStillEnds)
+namespace {
+
+// Something in the way of a file, which no one, root included, can replace with a file.
+void blockFile(const QString &path)
 {
-    qb::TMainForm &form = start();
+    QFile::remove(path);
+    ASSERT_TRUE(QDir().mkpath(path + QStringLiteral("/blocker")));
+}
+
+void unblockFile(const QString &path) { ASSERT_TRUE(QDir(path).removeRecursively()); }
+
+void addARecordToEveryTable(qb::TMainForm &form)
+{
     for (DataStore::TableId id : DataStore::FileOrder) {
         form.dataStore().table(id).append();
         form.dataStore().table(id).post();
     }
-    // A folder in place of the to-do file cannot be replaced by a file, even by root.
+}
+
+QStringList recoveryFolders()
+{
+    return QDir(qb::recoveryRoot()).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+} // namespace
+
+TEST_F(QbookFixture, AFailedSaveWritesTheOtherTablesAndKeepOpenLetsTheUserCloseAgainLater)
+{
+    qb::TMainForm &form = start();
+    addARecordToEveryTable(form);
     const QString todo = DataStore::filePath(installDir, DataStore::ToDo);
-    ASSERT_TRUE(QFile::remove(todo));
-    ASSERT_TRUE(QDir().mkpath(todo + QStringLiteral("/blocker")));
-    const QByteArray scheduleBefore = fileBytes(DataStore::filePath(installDir, DataStore::Schedule));
-    form.setGeometry(61, 62, 700, 500);
+    blockFile(todo);
+    boxes.queueAnswer(QMessageBox::Retry);
 
     form.close();
     ASSERT_EQ(boxes.count(), 1);
-    EXPECT_EQ(boxes.last().caption, QStringLiteral("Quillbook"));
-    EXPECT_EQ(boxes.last().text, QStringLiteral("Unable to save data"));
-    EXPECT_EQ(boxes.last().icon, QMessageBox::Critical);
+    const qb::MessageBoxCall &ask = boxes.last();
+    EXPECT_EQ(ask.caption, QStringLiteral("Quillbook"));
+    EXPECT_TRUE(ask.text.startsWith(QStringLiteral("Unable to save data\n"))) << ask.text.toStdString();
+    EXPECT_TRUE(ask.text.contains(QStringLiteral("To-do list: "))) << ask.text.toStdString();
+    EXPECT_TRUE(ask.text.contains(todo)) << ask.text.toStdString();
+    EXPECT_EQ(ask.icon, QMessageBox::Critical);
+    EXPECT_EQ(ask.buttons, QMessageBox::Retry | QMessageBox::Save);
+    EXPECT_EQ(ask.buttonTexts.value(QMessageBox::Retry), QStringLiteral("Keep open"));
+    EXPECT_EQ(ask.buttonTexts.value(QMessageBox::Save), QStringLiteral("Save copy and quit"));
+
+    // Kept open, with the edits; every other table is on disk already.
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_FALSE(form.isShuttingDown());
+    EXPECT_EQ(form.dataStore().toDoTable().recordCount(), 1);
+    DataStore reread;
+    for (DataStore::TableId id : DataStore::FileOrder) {
+        if (id == DataStore::ToDo)
+            continue;
+        reread.load(id, installDir);
+        EXPECT_EQ(reread.table(id).recordCount(), 1) << id;
+    }
+    EXPECT_TRUE(recoveryFolders().isEmpty());
+
+    // The user clears the way and closes again: everything is saved, nothing more is asked.
+    unblockFile(todo);
+    form.close();
+    EXPECT_EQ(boxes.count(), 1);
     EXPECT_FALSE(form.isVisible());
-    // The tables after the failing one were not written; the layout still was.
-    EXPECT_EQ(fileBytes(DataStore::filePath(installDir, DataStore::Schedule)), scheduleBefore);
+    reread.load(DataStore::ToDo, installDir);
+    EXPECT_EQ(reread.toDoTable().recordCount(), 1);
+}
+
+TEST_F(QbookFixture, SaveCopyAndQuitPutsTheUnsavedTablesAndFoldersIntoAPrivateRecoveryFolder)
+{
+    ScopedClockOverride clock(QDateTime(QDate(2026, 12, 13), QTime(9, 41, 5)));
+    qb::TMainForm &form = start();
+    addARecordToEveryTable(form);
+    form.dataStore().scheduleTable().append();
+    form.dataStore().scheduleTable().post();
+    const QString schedule = DataStore::filePath(installDir, DataStore::Schedule);
+    const QString folders = qb::folderFilePath(installDir, qb::FolderKind::Contacts);
+    blockFile(schedule);
+    blockFile(folders);
+    form.setGeometry(61, 62, 700, 500);
+    boxes.queueAnswer(QMessageBox::Save);
+
+    form.close();
+    EXPECT_FALSE(form.isVisible());
+    ASSERT_EQ(boxes.count(), 2);
+    EXPECT_TRUE(boxes.calls()[0].text.contains(QStringLiteral("Schedule: ")));
+    EXPECT_TRUE(boxes.calls()[0].text.contains(QStringLiteral("folders: ")));
+    const QString copy = qb::recoveryRoot() + QStringLiteral("/2026-12-13_09-41-05");
+    EXPECT_EQ(boxes.last().icon, QMessageBox::Information);
+    EXPECT_TRUE(boxes.last().text.contains(copy)) << boxes.last().text.toStdString();
+
+    EXPECT_EQ(recoveryFolders(), QStringList{QStringLiteral("2026-12-13_09-41-05")});
+    const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup
+                                            | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+    EXPECT_EQ(QFileInfo(copy).permissions() & others, QFileDevice::Permissions()); // private to the user
+    EXPECT_EQ(QFileInfo(qb::recoveryRoot()).permissions() & others, QFileDevice::Permissions());
+    EXPECT_EQ(QDir(copy).entryList(QDir::Files, QDir::Name),
+              (QStringList{"README.txt", "contacts.fld", "csched.dat"}));
+    qb::Table copied(DataStore::schema(DataStore::Schedule));
+    copied.loadFromFile(copy + QStringLiteral("/csched.dat"));
+    EXPECT_EQ(copied.recordCount(), 2);
+    EXPECT_EQ(fileBytes(copy + QStringLiteral("/contacts.fld")), QByteArray("All\r\n"));
+    // The rest of the shutdown ran: the layout was stored, the other tables written.
     EXPECT_EQ(storedInt("WinL"), 61);
     DataStore reread;
     reread.load(DataStore::Notes, installDir);
     EXPECT_EQ(reread.notesTable().recordCount(), 1);
+    // An orderly quit told the user already: the next start says nothing.
+    EXPECT_FALSE(qb::takeRecoveryNotice().has_value());
+}
+
+TEST_F(QbookFixture, AnUnattendedCloseWritesTheRecoveryCopyWithoutAskingAndTheNextStartSaysWhere)
+{
+    {
+        qb::TMainForm &form = start();
+        addARecordToEveryTable(form);
+        blockFile(DataStore::filePath(installDir, DataStore::Mail));
+        form.closeUnattended();
+        EXPECT_FALSE(form.isVisible());
+    }
+    EXPECT_TRUE(boxes.isEmpty());
+    const QStringList copies = recoveryFolders();
+    ASSERT_EQ(copies.size(), 1);
+    const QString copy = qb::recoveryRoot() + QLatin1Char('/') + copies[0];
+    EXPECT_TRUE(QFile::exists(copy + QStringLiteral("/mail.dat")));
+    main.reset();
+
+    // The copy is what the program held: put back, it opens like any table file.
+    const QString mail = DataStore::filePath(installDir, DataStore::Mail);
+    unblockFile(mail);
+    ASSERT_TRUE(QFile::copy(copy + QStringLiteral("/mail.dat"), mail));
+    start();
+    EXPECT_EQ(main->dataStore().mailTable().recordCount(), 1);
+    ASSERT_EQ(boxes.count(), 1);
+    EXPECT_EQ(boxes.last().icon, QMessageBox::Warning);
+    EXPECT_TRUE(boxes.last().text.contains(copy)) << boxes.last().text.toStdString();
+    main->close();
+    main.reset();
+
+    boxes.clear();
+    start();
+    EXPECT_TRUE(boxes.isEmpty());
 }
 
 TEST_F(QbookFixture, ShutdownRunsOnceWhateverClosesTheWindow)
 {
     qb::TMainForm &form = start();
-    const QString todo = DataStore::filePath(installDir, DataStore::ToDo);
-    ASSERT_TRUE(QFile::remove(todo));
-    ASSERT_TRUE(QDir().mkpath(todo + QStringLiteral("/blocker")));
+    blockFile(DataStore::filePath(installDir, DataStore::ToDo));
+    boxes.queueAnswer(QMessageBox::Save);
     form.close();
     form.close();
     action("MMExitItem")->trigger();
-    EXPECT_EQ(boxes.count(), 1);
+    EXPECT_EQ(boxes.count(), 2); // the question and where the copy went
+    EXPECT_EQ(recoveryFolders().size(), 1);
 }
 
 TEST_F(QbookFixture, MinimisingWithTrayModeHidesTheWindowAndOpenRestoresIt)

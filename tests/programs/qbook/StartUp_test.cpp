@@ -44,7 +44,7 @@ TEST_F(QbookFixture, StatusLineCountsTheContactsLoadedAtStart)
             store.contactsTable().append();
             store.contactsTable().post();
         }
-        ASSERT_FALSE(store.saveAll(installDir));
+        ASSERT_TRUE(store.saveAll(installDir).isEmpty());
     }
     EXPECT_EQ(start().statePanel()->text(), QStringLiteral("Contacts: 3 rec."));
 }

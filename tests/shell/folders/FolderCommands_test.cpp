@@ -150,7 +150,7 @@ TEST_P(FolderCommands, LaterFoldersKeepTheirRecordsAfterDeletionAndAfterARestart
     check("after the deletion");
 
     ASSERT_TRUE(scene.binding().save());
-    ASSERT_FALSE(scene.store->saveAll(scene.installDir).has_value());
+    ASSERT_TRUE(scene.store->saveAll(scene.installDir).isEmpty());
     scene.restart();
     EXPECT_EQ(scene.binding().tree().captions(), (QStringList{"All", "B", "C"}));
     check("after a restart");
