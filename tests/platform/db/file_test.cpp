@@ -249,7 +249,44 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"SmallIntOutOfRange", [](auto &, auto &bad) { runSql(bad, "UPDATE records SET SMALL=70000"); }},
         BadFile{"NullId", [](auto &, auto &bad) { runSql(bad, "UPDATE records SET ID=NULL"); }},
         BadFile{"NewerFormat", [](auto &, auto &bad) { runSql(bad, "PRAGMA user_version=99"); }},
-        BadFile{"NoCounter", [](auto &, auto &bad) { runSql(bad, "DELETE FROM qb_meta"); }}),
+        BadFile{"NoCounter", [](auto &, auto &bad) { runSql(bad, "DELETE FROM qb_meta"); }},
+        // Hand edits in sqlite3 that a reader must not half-trust.
+        BadFile{"RanksNotAKey",
+                [](auto &, auto &bad) {
+                    runSql(bad, "CREATE TABLE r2(ID INTEGER, NUM INTEGER, SMALL INTEGER, FLAG BOOLEAN, \"DATE\" DATE,"
+                                " \"TIME\" TIME, NAME TEXT, RICH BLOB, BODY BLOB, qb_order INTEGER);"
+                                "INSERT INTO r2 SELECT * FROM records; UPDATE r2 SET qb_order = 7;"
+                                "DROP TABLE records; ALTER TABLE r2 RENAME TO records;");
+                }},
+        BadFile{"RanksAsText",
+                [](auto &, auto &bad) {
+                    runSql(bad, "CREATE TABLE r2(ID INTEGER, NUM INTEGER, SMALL INTEGER, FLAG BOOLEAN, \"DATE\" DATE,"
+                                " \"TIME\" TIME, NAME TEXT, RICH BLOB, BODY BLOB, qb_order TEXT PRIMARY KEY);"
+                                "INSERT INTO r2 SELECT ID, NUM, SMALL, FLAG, \"DATE\", \"TIME\", NAME, RICH, BODY,"
+                                " 'k' || (10 - ID) FROM records;"
+                                "DROP TABLE records; ALTER TABLE r2 RENAME TO records;");
+                }},
+        BadFile{"WithoutRowIds",
+                [](auto &, auto &bad) {
+                    runSql(bad, "CREATE TABLE r2(ID INTEGER, NUM INTEGER, SMALL INTEGER, FLAG BOOLEAN, \"DATE\" DATE,"
+                                " \"TIME\" TIME, NAME TEXT, RICH BLOB, BODY BLOB, qb_order INTEGER PRIMARY KEY)"
+                                " WITHOUT ROWID; INSERT INTO r2 SELECT * FROM records;"
+                                "DROP TABLE records; ALTER TABLE r2 RENAME TO records;");
+                }},
+        BadFile{"RecordsAView",
+                [](auto &, auto &bad) {
+                    runSql(bad, "ALTER TABLE records RENAME TO r0; CREATE VIEW records AS SELECT * FROM r0;");
+                }},
+        BadFile{"EndlessView",
+                [](auto &, auto &bad) {
+                    runSql(bad, "DROP TABLE records; CREATE VIEW records(ID, NUM, SMALL, FLAG, \"DATE\", \"TIME\","
+                                " NAME, RICH, BODY, qb_order) AS WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL"
+                                " SELECT i + 1 FROM n) SELECT i, 0, 0, 0, NULL, NULL, 'x', NULL, NULL, i FROM n;");
+                }},
+        BadFile{"Trigger",
+                [](auto &, auto &bad) {
+                    runSql(bad, "CREATE TRIGGER wipe AFTER INSERT ON records BEGIN DELETE FROM records; END;");
+                }}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(TableFiles, AFileOfAnotherSchemaIsRefused)
