@@ -31,6 +31,18 @@ void rowWritten()
         rowHook()();
 }
 
+std::function<void(const char *)> &stepHook()
+{
+    static std::function<void(const char *)> hook;
+    return hook;
+}
+
+void commitStep(const char *step)
+{
+    if (stepHook())
+        stepHook()(step);
+}
+
 const char *typeName(FieldType t)
 {
     switch (t) {
@@ -548,6 +560,8 @@ void recover(const QString &full, const FileError &err)
 
 void TableFile::setRowWrittenHook(std::function<void()> hook) { rowHook() = std::move(hook); }
 
+void TableFile::setCommitStepHook(std::function<void(const char *)> hook) { stepHook() = std::move(hook); }
+
 std::vector<SavedRecord> TableFile::allRecords(const RecordStore &store)
 {
     std::vector<SavedRecord> records;
@@ -686,13 +700,16 @@ FileStamp TableFile::writeWhole(const QString &path, const TableSchema &schema, 
         if (db.exec("COMMIT") != SQLITE_OK)
             err.cannotSave(db.errorText());
         db.close();
+        commitStep("committed");
 
         const QByteArray tempName = QFile::encodeName(tempPath);
         if (!syncPath(tempName, O_RDONLY))
             err.cannotSave(QString::fromLocal8Bit(std::strerror(errno)));
+        commitStep("synced");
         if (::rename(tempName.constData(), QFile::encodeName(full).constData()) != 0)
             err.cannotSave(QString::fromLocal8Bit(std::strerror(errno)));
         temp.setAutoRemove(false);
+        commitStep("renamed");
         syncPath(QFile::encodeName(info.absolutePath()), O_RDONLY | O_DIRECTORY);
     } catch (...) {
         temp.remove();
@@ -762,10 +779,12 @@ std::optional<FileStamp> TableFile::writeChanges(const QString &path, const Tabl
         sqlite3_bind_int64(meta.get(), 2, generation);
         if (meta.step() != SQLITE_DONE)
             err.cannotSave(db.errorText());
+        commitStep("committing");
         if (db.exec("COMMIT") != SQLITE_OK) {
             db.exec("ROLLBACK");
             return std::nullopt;
         }
+        commitStep("committed");
     } catch (const DbError &) {
         db.exec("ROLLBACK");
         throw;

@@ -65,6 +65,9 @@ public:
     // Called after every record written; a test makes it throw or end the process to stand for a
     // failure in the middle of a save.
     static void setRowWrittenHook(std::function<void()> hook);
+    // Called at each step of making a write final (committed, synced, renamed); a test ends the
+    // process there to stand for a crash at that moment.
+    static void setCommitStepHook(std::function<void(const char *step)> hook);
 };
 
 } // namespace qb::db

@@ -1,8 +1,13 @@
 #include "QbookFixture.h"
 
+#include "data/DataStore.h"
+#include "data/FolderFile.h"
+#include "data/FolderTree.h"
+#include "data/RecoveryCopy.h"
 #include "platform/system/NamedMutex.h"
 #include "platform/system/UpdateNotification.h"
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QSignalSpy>
@@ -10,6 +15,9 @@
 
 #include <csignal>
 #include <sys/stat.h>
+
+using qb::DataStore;
+using qbtest::fileBytes;
 
 namespace {
 
@@ -92,4 +100,64 @@ TEST_F(QbookProcess, TerminationSignalClosesInOrderAndSaves)
     if (listener.isListening()) {
         EXPECT_TRUE(announced.count() > 0 || announced.wait(5000));
     }
+}
+
+// Killed without any warning once the work was posted and a moment went by, the program leaves
+// both the folder and the contact on disk, in files that read.
+TEST_F(QbookProcess, PostedWorkSurvivesAKillOnceTheAutosaveDelayHasPassed)
+{
+    QProcess child;
+    child.start(qbtest::binaryDir() + QStringLiteral("/qbook_autosave_child"), {});
+    ASSERT_TRUE(child.waitForStarted(10000));
+    QByteArray said;
+    ASSERT_TRUE(qbtest::waitUntil([&] {
+        said += child.readAllStandardOutput();
+        return said.contains("posted") || child.state() == QProcess::NotRunning;
+    }, 60000));
+    ASSERT_TRUE(said.contains("posted")) << child.readAllStandardError().toStdString();
+
+    const QString folders = qb::folderFilePath(installDir, qb::FolderKind::Contacts);
+    const auto contactOnDisk = [&] {
+        DataStore reread;
+        try {
+            reread.load(DataStore::Contacts, installDir);
+        } catch (const qb::DbError &) {
+            return false;
+        }
+        qb::Table &t = reread.contactsTable();
+        return t.recordCount() == 1 && t.value(u"NAME").toString() == QStringLiteral("Killed Kate")
+               && t.value(u"FOLDER").toInt() == 1;
+    };
+    ASSERT_TRUE(qbtest::waitUntil(
+        [&] { return contactOnDisk() && fileBytes(folders) == QByteArray("All\r\n\tNew folder\r\n"); }, 30000));
+
+    ::kill(pid_t(child.processId()), SIGKILL);
+    ASSERT_TRUE(child.waitForFinished(30000));
+    EXPECT_EQ(child.exitStatus(), QProcess::CrashExit);
+
+    DataStore reread;
+    reread.loadAll(installDir); // every table file reads
+    EXPECT_TRUE(contactOnDisk());
+    qb::FolderTree tree;
+    EXPECT_EQ(qb::loadFolderFile(folders, tree).status, qb::FolderReadResult::Complete);
+    EXPECT_EQ(tree.captions(), (QStringList{"All", "New folder"}));
+}
+
+// A termination signal leaves nobody to ask: what cannot be saved goes into a recovery copy.
+TEST_F(QbookProcess, TerminationWithAFileThatCannotBeWrittenLeavesARecoveryCopy)
+{
+    // A folder file that is missing reads as the single root; a directory in its place also
+    // keeps it from being written at the end.
+    const QString folders = qb::folderFilePath(installDir, qb::FolderKind::Notes);
+    ASSERT_TRUE(QDir().mkpath(folders + QStringLiteral("/blocker")));
+    startFirst();
+    ::kill(pid_t(first.processId()), SIGTERM);
+    ASSERT_TRUE(first.waitForFinished(30000));
+    EXPECT_EQ(first.exitStatus(), QProcess::NormalExit);
+
+    const QStringList copies = QDir(qb::recoveryRoot()).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    ASSERT_EQ(copies.size(), 1);
+    const QString copy = qb::recoveryRoot() + QLatin1Char('/') + copies[0];
+    EXPECT_EQ(fileBytes(copy + QStringLiteral("/notes.fld")), QByteArray("All\r\n"));
+    EXPECT_EQ(qb::takeRecoveryNotice(), std::optional<QString>(copy));
 }
