@@ -5,11 +5,14 @@
 #include "bench/db/BenchSupport.h"
 #include "bench/db/DataSets.h"
 #include "platform/db/Table.h"
+#include "platform/db/TableSave.h"
 
 #include <QFile>
 #include <QHash>
 #include <sqlite3.h>
+#include <algorithm>
 #include <stdexcept>
+#include <thread>
 
 namespace qb::bench {
 
@@ -159,7 +162,65 @@ void editSave(benchmark::State &state, TableKind kind, qint64 count)
     state.counters["records"] = double(count);
 }
 
+// What a save while the program runs costs the window: noting what to write and taking the
+// outcome back, on the table's thread. The file itself is written on another thread (timed
+// apart as write_ms). `wholeFile` stands for a file that changed under the table.
+void autosaveStall(benchmark::State &state, TableKind kind, qint64 count, bool wholeFile)
+{
+    const DataSet &set = dataSet(kind, count);
+    Table &table = loadedTable(kind, count);
+    table.setFilter(QString());
+    const int field = table.fieldIndex(editedField(kind));
+    Random rng(123);
+    double worstStall = 0, writeSeconds = 0;
+    qint64 round = 0;
+    for (auto _ : state) {
+        ++round;
+        for (int e = 0; e < EditsPerSave; ++e) {
+            if (!table.moveTo(rng.below(table.recordCount())))
+                throw std::runtime_error("moveTo failed");
+            table.edit();
+            table.setValue(field, QStringLiteral("Autosaved %1-%2").arg(round).arg(e));
+            table.post();
+        }
+        std::shared_ptr<TableSave> save;
+        double stall = timed([&] { save = table.prepareSave(set.path, wholeFile); });
+        std::thread writer([&] { writeSeconds += timed([&] { save->run(); }); });
+        // Edits go on meanwhile, as they would in the window.
+        for (int e = 0; e < EditsPerSave; ++e) {
+            table.moveTo(rng.below(table.recordCount()));
+            table.edit();
+            table.setValue(field, QStringLiteral("Meanwhile %1-%2").arg(round).arg(e));
+            table.post();
+        }
+        writer.join();
+        stall += timed([&] { table.finishSave(*save); });
+        if (save->outcome() != TableSave::Outcome::Written)
+            state.SkipWithError("the save did not write the file");
+        state.SetIterationTime(stall);
+        worstStall = std::max(worstStall, stall);
+    }
+    state.counters["worst_stall_ms"] = worstStall * 1e3;
+    state.counters["write_ms"] = writeSeconds * 1e3 / double(state.iterations());
+    state.counters["records"] = double(count);
+}
+
 } // namespace
+
+void registerAutosaveStallBenchmark(TableKind kind, qint64 count, int iterations)
+{
+    const QString label = dataSetLabel(kind, count);
+    registerBenchmark(QStringLiteral("autosave_stall_in_place/") + label,
+                      [=](benchmark::State &s) { autosaveStall(s, kind, count, false); })
+        ->Iterations(iterations)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
+    registerBenchmark(QStringLiteral("autosave_stall_whole_file/") + label,
+                      [=](benchmark::State &s) { autosaveStall(s, kind, count, true); })
+        ->Iterations(iterations)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
+}
 
 void registerFindNearestBenchmark(qint64 count)
 {

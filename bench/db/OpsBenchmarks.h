@@ -13,5 +13,7 @@ void registerFolderFilterBenchmark(qint64 count);
 void registerDateFilterBenchmark(qint64 count);
 // saving to the file the table was loaded from after ten edits of different records.
 void registerEditSaveBenchmark(TableKind kind, qint64 count, int iterations);
+// the window's share of a save while the program runs, after ten edits: in place, and whole.
+void registerAutosaveStallBenchmark(TableKind kind, qint64 count, int iterations);
 
 } // namespace qb::bench

@@ -11,6 +11,7 @@ int main(int argc, char **argv)
         registerFindNearestBenchmark(Million);
         registerFolderFilterBenchmark(Million);
         registerEditSaveBenchmark(TableKind::Contacts, Million, 5);
+        registerAutosaveStallBenchmark(TableKind::Contacts, Million, 5);
         registerDateFilterBenchmark(Million);
         registerEditSaveBenchmark(TableKind::Schedule, Million, 5);
     });
