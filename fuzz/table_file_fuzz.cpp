@@ -1,7 +1,8 @@
 // Feeds arbitrary bytes to the table file reader as a file on disk. A file it accepts must be
 // readable record by record and must save and load again to the same records.
-// Seed the corpus with any saved table file of the EveryType shape below, e.g. one written by
-// running this program with QB_FUZZ_SEED=<path>.
+// The seed in fuzz/seeds/table_file/ is a saved table of the EveryType shape below, written by
+// running this program with QB_FUZZ_SEED=<path> -runs=0 and shrunk with
+// sqlite3 <path> "PRAGMA page_size=512; VACUUM;".
 #include "platform/db/Table.h"
 
 #include <QByteArray>
@@ -44,7 +45,15 @@ QList<QVariantList> contents(qb::Table &t)
     return rows;
 }
 
-QTemporaryDir *scratch;
+// One folder for the whole run, removed when the process exits (libFuzzer ends a run with
+// exit()). A crash leaves it behind; the campaign script points TMPDIR at its scratch folder.
+const QTemporaryDir &scratch()
+{
+    static const QTemporaryDir dir(QDir(QDir::tempPath()).filePath(QStringLiteral("table_file_fuzz-XXXXXX")));
+    if (!dir.isValid())
+        std::abort();
+    return dir;
+}
 
 } // namespace
 
@@ -54,7 +63,7 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
     static char name[] = "table_file_fuzz";
     static char *argv[] = {name, nullptr};
     static QCoreApplication app(argc, argv);
-    scratch = new QTemporaryDir();
+    (void)scratch(); // made after the application, so it is removed before it
     if (const char *seed = std::getenv("QB_FUZZ_SEED")) {
         qb::Table t(schema());
         for (int i = 0; i < 3; ++i) {
@@ -75,8 +84,8 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    const QString input = QDir(scratch->path()).filePath(QStringLiteral("input.dat"));
-    const QString output = QDir(scratch->path()).filePath(QStringLiteral("output.dat"));
+    const QString input = QDir(scratch().path()).filePath(QStringLiteral("input.dat"));
+    const QString output = QDir(scratch().path()).filePath(QStringLiteral("output.dat"));
     QFile::remove(input + QStringLiteral("-journal"));
     {
         QFile f(input);

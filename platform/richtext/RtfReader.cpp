@@ -1,6 +1,7 @@
 #include "platform/richtext/RtfReader.h"
 
 #include "platform/richtext/RtfKeywords.h"
+#include "platform/richtext/RtfLimits.h"
 #include "platform/richtext/RtfPictures.h"
 #include "platform/richtext/RtfUnits.h"
 
@@ -12,9 +13,8 @@ namespace qb::rtf {
 
 namespace {
 
-// Lengths beyond 22 inches (Word's largest page) are damage, not layout.
-constexpr int kMaxTwips = 31680;
-constexpr int kMaxHalfPoints = 3276;
+// Raw characters gathered for one font name; room for some that are dropped before the cut.
+constexpr qsizetype kMaxFontNameGathered = 4 * kMaxFontNameLength;
 
 int clampTwips(int value) { return qBound(-kMaxTwips, value, kMaxTwips); }
 
@@ -268,9 +268,8 @@ void RtfReader::handleControlWord(QByteArrayView word, bool hasValue, int value)
             m_fontEntryCharset = value;
             break;
         case Keyword::Unicode:
-            appendFontNameBytes({});
             if (value < 0 || value >= 0x20)
-                m_fontName.append(QChar(char16_t(value)));
+                appendFontNameChar(QChar(char16_t(value)));
             m_skipCount = state.unicodeSkip;
             break;
         case Keyword::UnicodeSkip:
@@ -450,8 +449,7 @@ void RtfReader::handleSymbol(char symbol)
         if (symbol == '\\' || symbol == '{' || symbol == '}') {
             appendFontNameBytes(QByteArrayView(&symbol, 1));
         } else if (symbol == '~' || symbol == '-' || symbol == '_') {
-            appendFontNameBytes({});
-            m_fontName.append(symbol == '~' ? QChar(0xa0) : symbol == '-' ? QChar(0xad) : QChar(0x2011));
+            appendFontNameChar(symbol == '~' ? QChar(0xa0) : symbol == '-' ? QChar(0xad) : QChar(0x2011));
         }
         return;
     }
@@ -652,37 +650,47 @@ void RtfReader::finishPicture(const PictureState &picture)
     }
 }
 
+void RtfReader::decodeFontNameBytes()
+{
+    if (m_fontNameBytes.isEmpty())
+        return;
+    const int cp = codePageForCharset(m_fontEntryCharset);
+    m_decoder.decodeAppend(cp ? cp : m_documentCodePage, m_fontNameBytes, m_fontName);
+    m_fontNameBytes.clear();
+}
+
+bool RtfReader::fontNameHasRoom() const
+{
+    return m_fontNameBytes.size() + m_fontName.size() < kMaxFontNameGathered;
+}
+
+void RtfReader::appendFontNameChar(QChar ch)
+{
+    decodeFontNameBytes(); // the bytes so far come first
+    if (fontNameHasRoom())
+        m_fontName.append(ch);
+}
+
 void RtfReader::appendFontNameBytes(QByteArrayView bytes)
 {
-    if (bytes.isEmpty()) {
-        // Called before a \uN: the bytes so far come first.
-        if (!m_fontNameBytes.isEmpty()) {
-            const int cp = codePageForCharset(m_fontEntryCharset);
-            m_decoder.decodeAppend(cp ? cp : m_documentCodePage, m_fontNameBytes, m_fontName);
-            m_fontNameBytes.clear();
-        }
-        return;
-    }
     for (char c : bytes) {
         if (c == ';') {
             finishFontEntry();
             continue;
         }
-        // Control characters are no part of a name; a limit keeps damaged tables small.
-        if (static_cast<unsigned char>(c) >= 0x20 && m_fontNameBytes.size() + m_fontName.size() < 256)
+        // Control characters are no part of a name.
+        if (static_cast<unsigned char>(c) >= 0x20 && fontNameHasRoom())
             m_fontNameBytes.append(c);
     }
 }
 
 void RtfReader::finishFontEntry()
 {
-    appendFontNameBytes({});
+    decodeFontNameBytes();
     if (m_fontEntryNumber >= 0) {
         FontEntry entry;
-        sanitize(m_fontName);
-        m_fontName.remove(QChar::LineSeparator);
-        m_fontName.remove(QLatin1Char('\t'));
-        entry.name = m_fontName.trimmed();
+        // Cut as the writer cuts, so a name read back from our own file is the name written.
+        entry.name = storableFontName(m_fontName);
         entry.charset = m_fontEntryCharset;
         if (!entry.name.isEmpty() || !m_fonts.contains(m_fontEntryNumber))
             m_fonts.insert(m_fontEntryNumber, entry);

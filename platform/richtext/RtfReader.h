@@ -100,6 +100,9 @@ private:
     void finishPicture(const PictureState &picture);
     void finishFontEntry();
     void appendFontNameBytes(QByteArrayView bytes);
+    void appendFontNameChar(QChar ch);
+    void decodeFontNameBytes();
+    bool fontNameHasRoom() const;
 
     int codePageOf(const CharState &chars) const;
     QTextCharFormat charFormat(const CharState &chars);

@@ -1,5 +1,6 @@
 #include "platform/richtext/RtfWriter.h"
 
+#include "platform/richtext/RtfLimits.h"
 #include "platform/richtext/RtfPictures.h"
 #include "platform/richtext/RtfUnits.h"
 
@@ -46,6 +47,10 @@ const char *oldListWordFor(QTextListFormat::Style style)
 
 int twips(qreal pixels) { return pixelsToTwips(pixels); }
 
+// A goal of 0 means "none" to readers, ours included, and longer goals are cut on reading:
+// either way the picture would come back another size.
+int pictureGoal(qreal pixels) { return qBound(1, twips(pixels), kMaxTwips); }
+
 } // namespace
 
 RtfWriter::RtfWriter(const QTextDocument &document, int from, int to)
@@ -53,7 +58,7 @@ RtfWriter::RtfWriter(const QTextDocument &document, int from, int to)
       m_to(to < 0 ? document.characterCount() : qMin(to, document.characterCount()))
 {
     const QFont font = document.defaultFont();
-    m_defaultFamily = font.families().value(0, font.family());
+    m_defaultFamily = storableFontName(font.families().value(0, font.family()));
     m_defaultPointSize = font.pointSizeF() > 0 ? font.pointSizeF() : 12.0;
     m_colors.append(QColor());
 }
@@ -81,10 +86,9 @@ void RtfWriter::forEachRun(const RunVisitor &visit) const
 RtfWriter::FontKey RtfWriter::fontKeyOf(const QTextCharFormat &format) const
 {
     FontKey key;
-    key.family = format.fontFamilies().toStringList().value(0);
+    key.family = storableFontName(format.fontFamilies().toStringList().value(0));
     if (key.family.isEmpty())
         key.family = m_defaultFamily;
-    key.family.remove(QLatin1Char(';'));
     const QVariant charset = format.property(FontCharsetProperty);
     key.charset = charset.isValid() ? qBound(0, charset.toInt(), 255) : 0;
     return key;
@@ -146,7 +150,7 @@ RtfWriter::CharOut RtfWriter::charOutFor(const QTextCharFormat &format)
     out.font = fontIndex(format);
     const qreal points = format.hasProperty(QTextFormat::FontPointSize) ? format.fontPointSize()
                                                                          : m_defaultPointSize;
-    out.halfPoints = qBound(1, int(std::lround(points * 2)), 3276);
+    out.halfPoints = qBound(1, int(std::lround(points * 2)), kMaxHalfPoints);
     out.bold = format.fontWeight() >= QFont::DemiBold;
     out.italic = format.fontItalic();
     out.strike = format.fontStrikeOut();
@@ -369,8 +373,8 @@ void RtfWriter::writeImage(const QTextImageFormat &format)
     m_out.append(picture.jpeg ? "\\jpegblip" : "\\pngblip");
     m_out.append("\\picw").append(QByteArray::number(natural.width()));
     m_out.append("\\pich").append(QByteArray::number(natural.height()));
-    m_out.append("\\picwgoal").append(QByteArray::number(twips(width)));
-    m_out.append("\\pichgoal").append(QByteArray::number(twips(height)));
+    m_out.append("\\picwgoal").append(QByteArray::number(pictureGoal(width)));
+    m_out.append("\\pichgoal").append(QByteArray::number(pictureGoal(height)));
     m_out.append("\r\n");
     const qsizetype start = m_out.size();
     m_out.resize(start + picture.data.size() * 2 + picture.data.size() / 64 * 2);
