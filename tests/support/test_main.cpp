@@ -14,6 +14,7 @@ int main(int argc, char **argv)
     const QString root = qbtest::scratchRoot();
     QDir(root).mkpath(QStringLiteral("config"));
     QDir(root).mkpath(QStringLiteral("runtime"));
+    QDir(root).mkpath(QStringLiteral("state"));
     // Qt insists on a private runtime folder.
     QFile::setPermissions(QDir(root).filePath(QStringLiteral("runtime")),
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
