@@ -66,7 +66,7 @@ int runQbook(int argc, char **argv)
 
     // One qbook at a time: a second one ends at once, silently.
     NamedMutex mutex(QStringLiteral("QBK_MUTEX"));
-    if (!mutex.isHeld())
+    if (!mutex.isHeld() && mutex.errorString().isEmpty())
         return 0;
 
     const bool showSplash = SettingsStore::readSplash();
@@ -75,6 +75,11 @@ int runQbook(int argc, char **argv)
     QApplication::setApplicationName(QStringLiteral("Quillbook"));
     QApplication::setApplicationDisplayName(QStringLiteral("Quillbook"));
     QApplication::setOrganizationName(QStringLiteral("Veltrane"));
+    if (!mutex.isHeld()) {
+        // Without the lock a second copy could run on the same data unseen: say why, and stop.
+        showErrorBox(mutex.errorString());
+        return 1;
+    }
     // Installed before the windows exist: a signal that arrives during start-up waits in the
     // queue and closes the window, with its saving, once the loop runs.
     TerminationSignals terminationSignals;

@@ -1,5 +1,6 @@
 // Helper process for the system tests.
-//   probe lock <name>   takes the named lock, prints "held" or "busy", then waits for stdin to close
+//   probe lock <name>   takes the named lock, prints "held", "busy" or "unavailable", then waits
+//                       for stdin to close
 //   probe post          posts the update notification, prints "sent" or "not sent"
 //   probe listen        prints "listening" or "deaf" for a listener made in this process
 #include "platform/system/NamedMutex.h"
@@ -19,7 +20,7 @@ int main(int argc, char **argv)
 
     if (command == QLatin1String("lock") && args.size() == 3) {
         qb::NamedMutex lock(args[2]);
-        out << (lock.isHeld() ? "held" : "busy") << Qt::endl;
+        out << (lock.isHeld() ? "held" : lock.errorString().isEmpty() ? "busy" : "unavailable") << Qt::endl;
         // Hold until the test closes our stdin or kills us.
         while (std::fgetc(stdin) != EOF) {
         }
