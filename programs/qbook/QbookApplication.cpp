@@ -6,6 +6,7 @@
 #include "data/RecoveryCopy.h"
 #include "mail/MailForm.h"
 #include "notes/NotesForm.h"
+#include "platform/system/GuardedApplication.h"
 #include "platform/system/MessageBox.h"
 #include "platform/system/NamedMutex.h"
 #include "platform/system/TerminationSignals.h"
@@ -71,7 +72,7 @@ int runQbook(int argc, char **argv)
 
     const bool showSplash = SettingsStore::readSplash();
 
-    QApplication app(argc, argv);
+    GuardedApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quillbook"));
     QApplication::setApplicationDisplayName(QStringLiteral("Quillbook"));
     QApplication::setOrganizationName(QStringLiteral("Veltrane"));

@@ -1,0 +1,14 @@
+#include "platform/system/GuardedApplication.h"
+
+#include <gtest/gtest.h>
+
+// The shared test main() builds a plain QApplication; these tests need the guarded one.
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    qb::GuardedApplication app(argc, argv);
+    qb::GuardedApplication::setApplicationDisplayName(QStringLiteral("Quillbook"));
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
