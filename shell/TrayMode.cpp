@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QEvent>
 #include <QMenu>
 #include <QStyle>
 #include <QSystemTrayIcon>
@@ -18,8 +19,10 @@ std::optional<bool> &availabilityOverride()
 } // namespace
 
 TrayMode::TrayMode(QWidget *window)
-    : QObject(window), m_window(window), m_icon(new QSystemTrayIcon(this)), m_menu(new QMenu(window))
+    : QObject(window), m_window(window), m_icon(new QSystemTrayIcon(this)), m_menu(new QMenu(window)),
+      m_shownState(window->windowState() & ~(Qt::WindowMinimized | Qt::WindowActive))
 {
+    m_window->installEventFilter(this);
     m_icon->setObjectName(QStringLiteral("QbkTrayIcon"));
     m_icon->setToolTip(QStringLiteral("Quillbook"));
     m_icon->setIcon(window->windowIcon().isNull() ? QApplication::style()->standardIcon(QStyle::SP_ComputerIcon)
@@ -58,6 +61,13 @@ void TrayMode::setAvailabilityOverride(std::optional<bool> available)
     availabilityOverride() = available;
 }
 
+bool TrayMode::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_window && event->type() == QEvent::WindowStateChange && !m_window->isMinimized())
+        m_shownState = m_window->windowState() & ~Qt::WindowActive;
+    return QObject::eventFilter(watched, event);
+}
+
 bool TrayMode::enter()
 {
     if (m_active)
@@ -76,7 +86,8 @@ void TrayMode::leave()
         return;
     m_active = false;
     m_icon->hide();
-    m_window->showNormal();
+    m_window->setWindowState(m_shownState & (Qt::WindowMaximized | Qt::WindowFullScreen));
+    m_window->show();
     m_window->raise();
     m_window->activateWindow();
 }

@@ -27,7 +27,8 @@ public:
     bool isActive() const { return m_active; }
     // Hides the window and shows the icon. False (nothing changed) without a notification area.
     bool enter();
-    // Removes the icon and shows the window again, restored.
+    // Removes the icon and shows the window again as it was before it was minimised: maximised
+    // when it was maximised, else normal.
     void leave();
 
     QSystemTrayIcon *icon() const { return m_icon; }
@@ -38,6 +39,9 @@ public:
 signals:
     void exitRequested();
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     QWidget *m_window;
     QSystemTrayIcon *m_icon;
@@ -45,6 +49,9 @@ private:
     QAction *m_open;
     QAction *m_exit;
     bool m_active = false;
+    // The window's state the last time it was not minimised; minimising may drop the maximised
+    // flag, so it is kept here rather than read back when the tray is left.
+    Qt::WindowStates m_shownState;
 };
 
 } // namespace qb
