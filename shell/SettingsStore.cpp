@@ -202,28 +202,28 @@ struct ValueReader {
     }
 };
 
-struct ValueWriter {
-    RegistryKey &key;
-    const QString &name;
-
-    bool operator()(QString *text) const { return key.writeString(name, *text); }
-    bool operator()(bool *flag) const { return key.writeInt(name, *flag ? 1 : 0); }
-    bool operator()(int *number) const { return key.writeInt(name, *number); }
-    bool operator()(quint16 *number) const { return key.writeInt(name, *number); }
-    bool operator()(PasswordRef password) const
+// The stored form of a value.
+struct ValueEncoder {
+    RegistryValue operator()(QString *text) const { return RegistryValue::fromString(*text); }
+    RegistryValue operator()(bool *flag) const { return RegistryValue::fromDWord(*flag ? 1 : 0); }
+    RegistryValue operator()(int *number) const { return RegistryValue::fromDWord(quint32(*number)); }
+    RegistryValue operator()(quint16 *number) const { return RegistryValue::fromDWord(*number); }
+    RegistryValue operator()(PasswordRef password) const
     {
-        return key.writeString(name, scramblePassword(*password.plain, *password.key));
+        return RegistryValue::fromString(scramblePassword(*password.plain, *password.key));
     }
 };
 
-// Writes the named values in order; the first failure ends the batch.
+// Writes the named values in order, all in one replacement of the settings file; the first
+// value that cannot be stored ends the batch.
 void writeBatch(RegistryKey &key, const QStringList &names, const Settings &settings)
 {
     Settings values = settings;
-    for (const QString &name : names) {
-        if (!std::visit(ValueWriter{key, name}, refOf(values, name)))
-            return;
-    }
+    QList<RegistryNamedValue> batch;
+    batch.reserve(names.size());
+    for (const QString &name : names)
+        batch.append({name, std::visit(ValueEncoder{}, refOf(values, name))});
+    key.writeValues(batch);
 }
 
 void reportRegistryError()

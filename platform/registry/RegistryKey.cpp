@@ -117,6 +117,25 @@ bool RegistryKey::writeValue(const QString &name, const RegistryValue &value)
     return true;
 }
 
+qsizetype RegistryKey::writeValues(const QList<RegistryNamedValue> &values)
+{
+    qsizetype stored = 0;
+    auto written = RegistryFile::standard().update([&](RegistryTree &tree) {
+        stored = 0;
+        for (const RegistryNamedValue &v : values) {
+            if (!storableName(v.name) || !tree.setValue(m_fullPath, v.name, v.value))
+                break;
+            ++stored;
+        }
+        // Nothing to store: leave the file as it is.
+        return stored > 0;
+    });
+    if (!written)
+        return 0;
+    m_state = std::move(*written);
+    return stored;
+}
+
 bool RegistryKey::writeString(const QString &name, const QString &value)
 {
     return writeValue(name, RegistryValue::fromString(value));

@@ -50,6 +50,10 @@ public:
     bool writeString(const QString &name, const QString &value);
     bool writeInt(const QString &name, qint32 value);
     bool writeBinary(const QString &name, const QByteArray &value);
+    // Writes a group of values in order with one replacement of the file: one lock, one read,
+    // one write. A value that cannot be stored ends the group there and the values before it
+    // are stored, as a run of single writes would leave them. Returns how many were stored.
+    qsizetype writeValues(const QList<RegistryNamedValue> &values);
     bool deleteValue(const QString &name);
     // Deletes a sub-key (a relative path) with everything below it.
     bool deleteSubKey(const QString &relativePath);

@@ -1,6 +1,7 @@
 #include "platform/registry/RegistryFile.h"
 #include "platform/registry/RegistryKey.h"
 
+#include "support/FileEvents.h"
 #include "support/TestEnvironment.h"
 
 #include <QCoreApplication>
@@ -11,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <variant>
 
@@ -329,6 +331,76 @@ TEST_F(RegistryKeyTest, BadPathsAndNamesAreRefused)
     ASSERT_TRUE(key);
     EXPECT_FALSE(key->writeString(QStringLiteral("two\nlines"), QStringLiteral("x")));
     EXPECT_TRUE(RegistryKey::open(kKeyPath)->valueNames().isEmpty());
+}
+
+// --- groups of values ---------------------------------------------------------------------------
+
+qb::RegistryNamedValue intValue(const char *name, quint32 number)
+{
+    return {QString::fromLatin1(name), qb::RegistryValue::fromDWord(number)};
+}
+
+TEST_F(RegistryKeyTest, AGroupOfValuesIsStoredInOrderWithOneReplacementOfTheFile)
+{
+    auto key = RegistryKey::create(kKeyPath);
+    ASSERT_TRUE(key && key->writeInt(QStringLiteral("Before"), 7));
+    // Another program's value, which the group must keep.
+    writeFile(fileText() + "\n[HKEY_LOCAL_MACHINE\\Software\\Other]\n\"Theirs\"=\"kept\"\n");
+    qbtest::FileEvents events(QFileInfo(regFile()).absolutePath());
+    ASSERT_TRUE(events.isWatching());
+
+    const QList<qb::RegistryNamedValue> group{
+        intValue("WinState", 2), {QStringLiteral("Path"), qb::RegistryValue::fromString(QStringLiteral("/opt/qb"))},
+        intValue("Before", 8), {QStringLiteral("Blob"), qb::RegistryValue::fromBinary(QByteArray("\0\1", 2))}};
+    EXPECT_EQ(key->writeValues(group), group.size());
+
+    EXPECT_EQ(events.count(IN_MOVED_TO, QStringLiteral("Quillbook.reg")), 1);
+    auto again = RegistryKey::open(kKeyPath);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->valueNames(), (QStringList{"Before", "WinState", "Path", "Blob"}));
+    EXPECT_EQ(again->readInt(QStringLiteral("Before")).value, 8);
+    EXPECT_EQ(again->readInt(QStringLiteral("WinState")).value, 2);
+    EXPECT_EQ(again->readString(QStringLiteral("Path")).value, QStringLiteral("/opt/qb"));
+    EXPECT_EQ(again->readBinary(QStringLiteral("Blob")).value, QByteArray("\0\1", 2));
+    // The handle answers with what it wrote.
+    EXPECT_EQ(key->readInt(QStringLiteral("WinState")).value, 2);
+    auto other = RegistryKey::open(QStringLiteral("Software\\Other"));
+    ASSERT_TRUE(other);
+    EXPECT_EQ(other->readString(QStringLiteral("Theirs")).value, QStringLiteral("kept"));
+}
+
+TEST_F(RegistryKeyTest, AValueThatCannotBeStoredEndsTheGroupThere)
+{
+    auto key = RegistryKey::create(kKeyPath);
+    ASSERT_TRUE(key);
+    const QList<qb::RegistryNamedValue> group{intValue("First", 1), intValue("Second", 2),
+                                              intValue("Bad\nName", 3), intValue("Fourth", 4)};
+    EXPECT_EQ(key->writeValues(group), 2);
+    EXPECT_EQ(RegistryKey::open(kKeyPath)->valueNames(), (QStringList{"First", "Second"}));
+}
+
+TEST_F(RegistryKeyTest, AGroupThatStoresNothingLeavesTheFileAlone)
+{
+    auto key = RegistryKey::create(kKeyPath);
+    ASSERT_TRUE(key && key->writeInt(QStringLiteral("Kept"), 1));
+    const QByteArray before = fileText();
+    qbtest::FileEvents events(QFileInfo(regFile()).absolutePath());
+
+    EXPECT_EQ(key->writeValues({}), 0);
+    EXPECT_EQ(key->writeValues({intValue("Bad\rName", 1), intValue("After", 2)}), 0);
+    EXPECT_EQ(events.count(IN_MOVED_TO | IN_CLOSE_WRITE, QStringLiteral("Quillbook.reg")), 0);
+    EXPECT_EQ(fileText(), before);
+    // A key deleted meanwhile takes no values.
+    auto parent = RegistryKey::open(QStringLiteral("Software\\Veltrane"));
+    ASSERT_TRUE(parent && parent->deleteSubKey(QStringLiteral("Quillbook")));
+    const QByteArray afterDelete = fileText();
+    events.take();
+    EXPECT_EQ(key->writeValues({intValue("Late", 1)}), 0);
+
+    EXPECT_EQ(events.count(IN_MOVED_TO | IN_CLOSE_WRITE, QStringLiteral("Quillbook.reg")), 0);
+    EXPECT_EQ(fileText(), afterDelete);
+    EXPECT_NE(before, afterDelete);
+    EXPECT_FALSE(RegistryKey::open(kKeyPath));
 }
 
 } // namespace

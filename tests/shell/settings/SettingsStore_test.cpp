@@ -3,11 +3,15 @@
 #include "platform/registry/RegistryKey.h"
 #include "platform/system/MessageBoxRecorder.h"
 #include "shell/Encryptit.h"
+#include "support/FileEvents.h"
 #include "support/TestEnvironment.h"
 
 #include <QCoreApplication>
 #include <QFile>
+#include <functional>
 #include <gtest/gtest.h>
+
+#include <sys/inotify.h>
 
 namespace {
 
@@ -296,6 +300,57 @@ TEST_F(SettingsStoreTest, LayoutIsWrittenInOrderAndReadBack)
     EXPECT_EQ((std::array{s.contactsPos, s.overviewPos, s.notesPos, s.notesTreePos, s.mailPos, s.schedulePos,
                           s.calendarPos, s.callsPos}),
               (std::array{301, 302, 303, 304, 305, 306, 307, 308}));
+    EXPECT_TRUE(m_boxes.isEmpty());
+}
+
+// Shutdown writes 38 values and the dialog 21: each batch takes the lock once and replaces
+// the file once, instead of once per value.
+TEST_F(SettingsStoreTest, EachBatchReplacesTheFileOnceWithAllItsValues)
+{
+    struct Batch {
+        const char *label;
+        std::function<void(const Settings &)> write;
+        QStringList names;
+    };
+    const Batch batches[] = {
+        {"Layout", &Store::writeLayout, kWindowValues + kPanelValues},
+        {"Preferences", &Store::writePreferences,
+         {"AutoSave", "PulseDial", "UseCityPrefics", "UseOutPrefics", "CityPrefics", "OutPrefics", "Splash",
+          "MailUser", "MailPassKey", "MailPass", "POPMailHost", "SMTPMailHost", "SMTPMailSender",
+          "SMTPMailAddress", "POPMailPort", "SMTPMailPort", "MailDeleteOnRead", "MailDisconnect", "MailUseMAPI",
+          "SyncHost", "MinimizeToTray"}},
+    };
+    Settings written = changedPreferences();
+    written.mainWindow = {2, 11, 12, 13, 14};
+    written.mailWindow = {1, 15, 16, 17, 18};
+    written.callsPos = 99;
+    emptyKey();
+    for (const Batch &batch : batches) {
+        SCOPED_TRACE(batch.label);
+        qbtest::FileEvents events(m_config + QStringLiteral("/Veltrane"));
+        ASSERT_TRUE(events.isWatching());
+
+        batch.write(written);
+
+        const QList<qbtest::FileEvents::Event> seen = events.take();
+        int replaced = 0, tempWrites = 0;
+        for (const qbtest::FileEvents::Event &e : seen) {
+            replaced += (e.mask & IN_MOVED_TO) && e.name == QStringLiteral("Quillbook.reg");
+            tempWrites += (e.mask & IN_CLOSE_WRITE) != 0 && e.name.startsWith(QStringLiteral("Quillbook.reg.tmp"));
+        }
+        EXPECT_EQ(replaced, 1);
+        EXPECT_EQ(tempWrites, 1);
+        const RegistryKey k = key();
+        for (const QString &name : batch.names)
+            EXPECT_TRUE(k.hasValue(name)) << qPrintable(name);
+    }
+    const Settings back = readFresh();
+    EXPECT_EQ(back.mainWindow, written.mainWindow);
+    EXPECT_EQ(back.mailWindow, written.mailWindow);
+    EXPECT_EQ(back.callsPos, 99);
+    EXPECT_EQ(back.mailPass, written.mailPass);
+    EXPECT_EQ(back.syncHost, written.syncHost);
+    EXPECT_EQ(back.popMailPort, 995);
     EXPECT_TRUE(m_boxes.isEmpty());
 }
 
