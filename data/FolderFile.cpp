@@ -161,7 +161,9 @@ bool saveFolderFileText(const QString &path, const QByteArray &text, QString *er
 {
     QSaveFile file(path);
     if (file.open(QIODevice::WriteOnly)) {
-        if (file.write(text) == text.size() && file.commit())
+        // The explicit flush matters: commit() flushes too, but does not notice when that fails
+        // and would put the cut-off text in place of the good file.
+        if (file.write(text) == text.size() && file.flush() && file.commit())
             return true;
     }
     if (error)

@@ -6,6 +6,9 @@
 #include <QFile>
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <sys/resource.h>
+
 using qb::FolderReadResult;
 using qb::FolderTree;
 
@@ -173,7 +176,7 @@ TEST(FolderFiles, SaveAndLoadRoundTrip)
     EXPECT_EQ(back.depths(), tree.depths());
 }
 
-TEST(FolderFiles, FailedSaveIsReportedAndKeepsThePreviousFile)
+TEST(FolderFiles, SaveIntoAMissingFolderIsReported)
 {
     const QString dir = qbtest::makeScratchDir(QStringLiteral("failed"));
     const QString path = dir + QStringLiteral("/contacts.fld");
@@ -185,6 +188,68 @@ TEST(FolderFiles, FailedSaveIsReportedAndKeepsThePreviousFile)
     EXPECT_FALSE(error.isEmpty());
     EXPECT_EQ(fileBytes(path), QByteArray("All\r\n\tKeep\r\n"));
     EXPECT_EQ(QDir(dir).entryList(QDir::Files), QStringList{QStringLiteral("contacts.fld")});
+}
+
+namespace {
+
+// Lets no file of this process grow beyond `bytes` while it lives: a write past it fails with
+// EFBIG, as on a full disk, for root too. SIGXFSZ is ignored meanwhile so the write reports it.
+class ScopedFileSizeLimit
+{
+public:
+    explicit ScopedFileSizeLimit(rlim_t bytes)
+    {
+        ::getrlimit(RLIMIT_FSIZE, &m_old);
+        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{bytes, m_old.rlim_max};
+        m_active = ::setrlimit(RLIMIT_FSIZE, &limit) == 0;
+    }
+    ~ScopedFileSizeLimit()
+    {
+        ::setrlimit(RLIMIT_FSIZE, &m_old);
+        std::signal(SIGXFSZ, m_oldHandler);
+    }
+    ScopedFileSizeLimit(const ScopedFileSizeLimit &) = delete;
+    ScopedFileSizeLimit &operator=(const ScopedFileSizeLimit &) = delete;
+
+    bool isActive() const { return m_active; }
+
+private:
+    rlimit m_old{};
+    void (*m_oldHandler)(int) = nullptr;
+    bool m_active = false;
+};
+
+} // namespace
+
+// The new text is written beside the file and only then put in its place: when the writing
+// fails, the previous file is left whole and nothing is left beside it.
+TEST(FolderFiles, FailedSaveIsReportedAndKeepsThePreviousFile)
+{
+    const QString dir = qbtest::makeScratchDir(QStringLiteral("failed"));
+    const QString path = dir + QStringLiteral("/contacts.fld");
+    const QByteArray previous("All\r\n\tKeep\r\n\t\tEvery byte\r\n");
+    writeBytes(path, previous);
+    FolderTree tree;
+    for (int i = 0; i < 200; ++i)
+        tree.appendChild(tree.nodeAt(0), QStringLiteral("Folder number %1").arg(i));
+    ASSERT_GT(qb::folderFileText(tree).size(), 2048);
+
+    QString error;
+    bool saved = true;
+    {
+        ScopedFileSizeLimit limit(1024);
+        ASSERT_TRUE(limit.isActive());
+        saved = qb::saveFolderFile(path, tree, &error);
+    }
+    EXPECT_FALSE(saved);
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_EQ(fileBytes(path), previous);
+    EXPECT_EQ(QDir(dir).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("contacts.fld")});
+
+    // Once the writing can finish, the save replaces the file.
+    ASSERT_TRUE(qb::saveFolderFile(path, tree, &error)) << error.toStdString();
+    EXPECT_EQ(fileBytes(path), qb::folderFileText(tree));
 }
 
 TEST(FolderFiles, FileStoppedByALevelJumpIsCopiedAsideBeforeItCanBeOverwritten)
