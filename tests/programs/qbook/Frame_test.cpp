@@ -1,6 +1,7 @@
 #include "QbookFixture.h"
 
 #include "platform/system/HelpViewer.h"
+#include "platform/system/Now.h"
 #include "platform/system/Shell.h"
 #include "shell/MainMenuTable.h"
 #include "shell/ModuleWindow.h"
@@ -66,10 +67,12 @@ TEST_F(QbookFixture, ActivationByAnyMeansRunsTheBookkeeping)
 
 TEST_F(QbookFixture, CalendarStateLineShowsTheSelectedDayInTheShortFormat)
 {
+    // A day whose day and month cannot be mistaken for each other.
+    qb::ScopedClockOverride clock(QDateTime(QDate(2021, 3, 25), QTime(10, 0)));
     qb::TMainForm &form = start();
     action("MMCalendarModeItem")->trigger();
     EXPECT_EQ(form.statePanel()->text(),
-              QStringLiteral("Calendar: ") + QLocale().toString(QDate::currentDate(), QLocale::ShortFormat));
+              QStringLiteral("Calendar: ") + QLocale().toString(QDate(2021, 3, 25), QLocale::ShortFormat));
 }
 
 TEST_F(QbookFixture, ClosingAModuleWindowOnlyMinimisesIt)

@@ -97,9 +97,9 @@ TEST_F(QbookProcess, TerminationSignalClosesInOrderAndSaves)
     EXPECT_EQ(first.exitCode(), 0);
     // The layout is stored only by the orderly shutdown, after the tables were saved.
     EXPECT_TRUE(settingsKey().hasValue(QStringLiteral("CWinState")));
-    if (listener.isListening()) {
-        EXPECT_TRUE(announced.count() > 0 || announced.wait(5000));
-    }
+    if (!listener.isListening())
+        GTEST_SKIP() << "no session bus to listen on: the announcement was not checked";
+    EXPECT_TRUE(announced.count() > 0 || announced.wait(5000));
 }
 
 // Killed without any warning once the work was posted and a moment went by, the program leaves

@@ -13,6 +13,7 @@
 #include <QSignalSpy>
 #include <QSystemTrayIcon>
 #include <QTest>
+#include <QTimer>
 
 using qb::DataStore;
 using qb::Module;
@@ -58,9 +59,9 @@ TEST_F(QbookFixture, ClosingPostsAndSavesEveryTableAndAnnouncesIt)
     ASSERT_EQ(reread.contactsTable().recordCount(), 1);
     EXPECT_EQ(reread.contactsTable().value(u"NAME").toString(), QStringLiteral("Pending at exit"));
     EXPECT_EQ(reread.mailTable().recordCount(), 1);
-    if (listener.isListening()) {
-        EXPECT_TRUE(announced.count() > 0 || announced.wait(5000));
-    }
+    if (!listener.isListening())
+        GTEST_SKIP() << "no session bus to listen on: the announcement was not checked";
+    EXPECT_TRUE(announced.count() > 0 || announced.wait(5000));
 }
 
 TEST_F(QbookFixture, ClosingStoresTheWindowLayout)
@@ -292,7 +293,11 @@ TEST_F(QbookFixture, WithoutTrayModeOrWithoutATrayMinimisingStaysOrdinary)
         qb::TMainForm &form = start();
         form.show();
         form.showMinimized();
-        QTest::qWait(20);
+        // The tray rule runs from the queue once the minimise is done; a marker queued behind it
+        // shows when it has had its turn.
+        bool queueRan = false;
+        QTimer::singleShot(0, &form, [&] { queueRan = true; });
+        ASSERT_TRUE(qbtest::waitUntil([&] { return queueRan; }));
         EXPECT_FALSE(form.trayMode().isActive());
         EXPECT_TRUE(form.isVisible());
         form.close();
