@@ -2,6 +2,7 @@
 
 #include "data/TableSchemas.h"
 #include "platform/db/TableFile.h"
+#include "support/FileEvents.h"
 #include "support/TestEnvironment.h"
 
 #include <QDir>
@@ -9,6 +10,7 @@
 #include <QFileInfo>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -299,18 +301,65 @@ TEST_F(TableFiles, AFileOfAnotherSchemaIsRefused)
     EXPECT_THROW(calls.loadFromFile(path()), DbError);
 }
 
-TEST_F(TableFiles, SaveIntoAnUnwritablePlaceRaisesAndKeepsTheTable)
+struct UnwritablePlace {
+    const char *name;
+    // Makes `dir` so that no table file can be written at the returned path, even by root.
+    std::function<QString(const QString &dir)> make;
+};
+
+void PrintTo(const UnwritablePlace &c, std::ostream *os) { *os << c.name; }
+
+class UnwritablePlaces : public TableFiles, public ::testing::WithParamInterface<UnwritablePlace> {};
+
+TEST_P(UnwritablePlaces, SaveRaisesAndKeepsTheTableAndWhatIsThere)
 {
-    // A path below a regular file cannot be created, even by root.
-    const QString blocker = path("plainfile");
-    writeBytes(blocker, "x");
+    const QString target = GetParam().make(dir);
+    QStringList before = QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
     Table t(dbtest::everyTypeSchema());
     dbtest::addNames(t, {"a", "b"});
-    EXPECT_THROW(t.saveToFile(blocker + QStringLiteral("/table.dat")), DbError);
+    EXPECT_THROW(t.saveToFile(target), DbError);
     EXPECT_TRUE(t.hasChanges());
     EXPECT_EQ(dbtest::viewNames(t), (QStringList{"a", "b"}));
+    // Nothing was left behind, and what stood in the way is untouched.
+    EXPECT_EQ(QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), before);
+    EXPECT_EQ(readBytes(path("in-the-way/kept.txt")), QByteArray("kept"));
     t.saveToFile(path()); // and it can still be saved elsewhere
     EXPECT_EQ(loaded(path()), contentsOf(t));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Places, UnwritablePlaces,
+    ::testing::Values(
+        // A path below a regular file cannot be created.
+        UnwritablePlace{"BelowAPlainFile",
+                        [](const QString &dir) {
+                            QDir(dir).mkdir(QStringLiteral("in-the-way"));
+                            writeBytes(dir + QStringLiteral("/in-the-way/kept.txt"), "kept");
+                            writeBytes(dir + QStringLiteral("/plainfile"), "x");
+                            return dir + QStringLiteral("/plainfile/table.dat");
+                        }},
+        // A folder where the file goes: the new file is written beside it, and cannot replace it.
+        UnwritablePlace{"AFolderInItsPlace",
+                        [](const QString &dir) {
+                            QDir(dir).mkdir(QStringLiteral("in-the-way"));
+                            writeBytes(dir + QStringLiteral("/in-the-way/kept.txt"), "kept");
+                            return dir + QStringLiteral("/in-the-way");
+                        }}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(TableFiles, AFolderWhereTheFileShouldBeIsNotReadAndTheTableIsKept)
+{
+    ASSERT_TRUE(QDir(dir).mkpath(QStringLiteral("table.dat/inside")));
+    Table t(dbtest::everyTypeSchema());
+    dbtest::addNames(t, {"kept"});
+    try {
+        t.loadFromFile(path());
+        FAIL() << "no error";
+    } catch (const DbError &e) {
+        EXPECT_EQ(e.message(), QStringLiteral("Cannot open file ") + path());
+    }
+    EXPECT_EQ(dbtest::viewNames(t), QStringList{"kept"});
+    EXPECT_TRUE(QFileInfo(path()).isDir());
 }
 
 // Files in the folder other than the table itself (temporary or journal files left behind).
@@ -504,8 +553,19 @@ TEST_F(TableFiles, ReadersNeedNoWriteAccess)
     Table t(dbtest::everyTypeSchema());
     fillEveryType(t);
     t.saveToFile(path());
+    // Keeps out a reader that wants to write, unless it runs as root; the kernel's report of
+    // how the file was opened catches one either way.
     ASSERT_EQ(::chmod(QFile::encodeName(path()).constData(), 0444), 0);
+    qbtest::FileEvents events(dir);
+    ASSERT_TRUE(events.isWatching());
     EXPECT_EQ(loaded(path()), contentsOf(t));
+    int readOpens = 0;
+    for (const qbtest::FileEvents::Event &e : events.take()) {
+        EXPECT_FALSE(e.mask & (IN_CLOSE_WRITE | IN_MODIFY | IN_CREATE | IN_MOVED_TO | IN_DELETE | IN_ATTRIB))
+            << std::hex << e.mask << " on " << qPrintable(e.name);
+        readOpens += (e.mask & IN_CLOSE_NOWRITE) && e.name == QStringLiteral("table.dat");
+    }
+    EXPECT_GT(readOpens, 0);
     EXPECT_TRUE(strayFiles(dir).isEmpty());
 }
 

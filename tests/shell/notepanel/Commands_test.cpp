@@ -6,6 +6,7 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QClipboard>
+#include <QDir>
 #include <QFile>
 #include <QMenu>
 #include <QMimeData>
@@ -154,18 +155,22 @@ TEST_F(NotePanelCommands, OpenEditsAndPostsEveryGivenTableThatHasARecord)
 
 TEST_F(NotePanelCommands, AnUnreadableFileIsReportedAndTheNoteKept)
 {
-    const QString path = scratch("locked.rtf");
+    const QString path = scratch("gone.rtf");
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write("{\\rtf1 secret}");
     file.close();
-    file.setPermissions(QFileDevice::WriteOwner);
-    if (QFile(path).open(QIODevice::ReadOnly))
-        GTEST_SKIP() << "running with rights that read any file";
-    f.answerOpen(path);
+    // Chosen as a file; by the time it is read a folder stands under its name, which nobody,
+    // root included, can read as a file.
+    f.answerOpen(path, [path] {
+        QFile::remove(path);
+        QDir().mkpath(path + QStringLiteral("/inside"));
+    });
     f.click(QStringLiteral("LoadButton"));
     ASSERT_EQ(f.boxes.count(), 1);
     EXPECT_EQ(f.boxes.last().icon, QMessageBox::Critical);
+    EXPECT_TRUE(f.boxes.last().text.startsWith(QStringLiteral("Cannot open file \"%1\".").arg(path)))
+        << f.boxes.last().text.toStdString();
     EXPECT_EQ(f.editor()->toPlainText(), QStringLiteral("plain first"));
     EXPECT_TRUE(f.table->isEditing());
     f.table->cancel();

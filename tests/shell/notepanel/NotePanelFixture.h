@@ -82,12 +82,15 @@ public:
         });
     }
 
-    void answerOpen(const QString &path)
+    // Chooses `path` in the Open dialog; `afterChoosing` runs once the dialog has accepted it.
+    void answerOpen(const QString &path, std::function<void()> afterChoosing = {})
     {
         QFileDialog &dialog = dialogs->openDialog();
-        whenShown([&dialog, path] {
+        whenShown([&dialog, path, afterChoosing] {
             dialog.selectFile(path);
             static_cast<QDialog &>(dialog).accept();   // as the OK button does
+            if (afterChoosing)
+                afterChoosing();
         });
     }
 
