@@ -16,6 +16,21 @@ QTemporaryDir &root()
 
 QString scratchRoot() { return root().path(); }
 
+void isolateEnvironment()
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    const QDir base(scratchRoot());
+    for (const char *name : {"config", "runtime", "state"})
+        base.mkpath(QString::fromLatin1(name));
+    // Qt insists on a private runtime folder.
+    QFile::setPermissions(base.filePath(QStringLiteral("runtime")),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(base.filePath(QStringLiteral("config"))));
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(base.filePath(QStringLiteral("runtime"))));
+    qputenv("XDG_STATE_HOME", QFile::encodeName(base.filePath(QStringLiteral("state"))));
+}
+
 QString makeScratchDir(const QString &name)
 {
     QDir base(scratchRoot());

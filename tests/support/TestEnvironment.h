@@ -4,10 +4,15 @@
 
 namespace qbtest {
 
-// Every test process gets its own configuration and runtime folders, so that no test reads or
-// writes the user's settings and no two tests share a lock or a settings file.
+// Every test process gets its own configuration, runtime and state folders, so that no test
+// reads or writes the user's settings and no two tests share a lock or a settings file.
 // Returns the folder all of this process's scratch files live under.
 QString scratchRoot();
+
+// Points XDG_CONFIG_HOME, XDG_RUNTIME_DIR and XDG_STATE_HOME at fresh folders below
+// scratchRoot() and picks the offscreen platform unless one is set. Called by main() before
+// the application object exists, so that nothing has read them yet.
+void isolateEnvironment();
 
 // A new empty folder below scratchRoot().
 QString makeScratchDir(const QString &name);
