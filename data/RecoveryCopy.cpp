@@ -28,7 +28,8 @@ bool makePrivateDir(const QString &path)
 bool writeSmallFile(const QString &path, const QByteArray &bytes, QString *error)
 {
     QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit())
+    // commit() would not notice a failed final flush and would put a cut-off file in place.
+    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.flush() && file.commit())
         return true;
     *error = file.errorString();
     file.cancelWriting();
