@@ -100,8 +100,7 @@ TEST_F(AutoSaveFixture, AFailureIsReportedOnceAndTheEditsAreWrittenAtTheNextChan
     QSignalSpy failed(saver.get(), &AutoSave::failed);
     QSignalSpy saved(saver.get(), &AutoSave::saved);
     const QString todo = DataStore::filePath(installDir, DataStore::ToDo);
-    ASSERT_TRUE(QFile::remove(todo));
-    ASSERT_TRUE(QDir().mkpath(todo + QStringLiteral("/blocker")));
+    ASSERT_TRUE(qbtest::blockFile(todo));
 
     post(store.toDoTable());
     ASSERT_TRUE(qbtest::waitUntil([&] { return failed.count() == 1; }));
@@ -118,15 +117,14 @@ TEST_F(AutoSaveFixture, AFailureIsReportedOnceAndTheEditsAreWrittenAtTheNextChan
     EXPECT_TRUE(store.toDoTable().needsSave());
 
     // Nothing is retried on its own; the next change writes what was kept.
-    ASSERT_TRUE(QDir(todo).removeRecursively());
+    ASSERT_TRUE(qbtest::unblockFile(todo));
     post(store.callsTable());
     ASSERT_TRUE(qbtest::waitUntil([&] { return QFile::exists(todo) && recordsOnDisk(installDir, DataStore::ToDo) == 2; }));
     ASSERT_TRUE(settled());
     EXPECT_FALSE(store.toDoTable().needsSave());
 
     // A later failure is news again.
-    ASSERT_TRUE(QFile::remove(todo));
-    ASSERT_TRUE(QDir().mkpath(todo + QStringLiteral("/blocker")));
+    ASSERT_TRUE(qbtest::blockFile(todo));
     post(store.toDoTable());
     EXPECT_TRUE(qbtest::waitUntil([&] { return failed.count() == 2; }));
 }

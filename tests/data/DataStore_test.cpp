@@ -104,8 +104,7 @@ TEST_F(DataStoreFixture, SaveAllWritesEveryTableThatCanBeWrittenAndKeepsTheEdits
     }
     // A folder where the to-do file should be makes its save fail even for root.
     const QString todo = DataStore::filePath(installDir, DataStore::ToDo);
-    ASSERT_TRUE(QFile::remove(todo));
-    ASSERT_TRUE(QDir().mkpath(todo + QStringLiteral("/blocker")));
+    ASSERT_TRUE(qbtest::blockFile(todo));
 
     const QList<DataStore::SaveFailure> failed = store.saveAll(installDir);
     ASSERT_EQ(failed.size(), 1);
@@ -123,7 +122,7 @@ TEST_F(DataStoreFixture, SaveAllWritesEveryTableThatCanBeWrittenAndKeepsTheEdits
     }
 
     // Once the way is clear the next save writes the record kept in memory.
-    ASSERT_TRUE(QDir(todo).removeRecursively());
+    ASSERT_TRUE(qbtest::unblockFile(todo));
     EXPECT_TRUE(store.saveAll(installDir).isEmpty());
     reread.load(DataStore::ToDo, installDir);
     EXPECT_EQ(reread.toDoTable().recordCount(), 1);

@@ -47,6 +47,14 @@ QByteArray fileBytes(const QString &path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
+bool blockFile(const QString &path)
+{
+    QFile::remove(path);
+    return QDir().mkpath(path + QStringLiteral("/blocker"));
+}
+
+bool unblockFile(const QString &path) { return QDir(path).removeRecursively(); }
+
 QString binaryDir()
 {
     return QStringLiteral(QB_PROGRAM_DIR);

@@ -20,6 +20,12 @@ QString makeScratchDir(const QString &name);
 // The whole content of a file; empty when it cannot be read.
 QByteArray fileBytes(const QString &path);
 
+// Puts a folder (with something in it) where the file `path` is, so that nobody, root
+// included, can write or replace that file; false when it could not. unblockFile() takes the
+// folder away again.
+bool blockFile(const QString &path);
+bool unblockFile(const QString &path);
+
 // Folder with the programs built by this tree (qbkinit, qbook, ...), for tests that start them.
 QString binaryDir();
 

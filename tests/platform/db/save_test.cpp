@@ -91,8 +91,7 @@ TEST_F(TableSaves, AFailedSaveKeepsEveryChangeForTheNextOne)
     dbtest::addNames(t, {"d"});
 
     // A directory where the file was: the file changed under us, and no whole file fits.
-    ASSERT_TRUE(QFile::remove(path()));
-    ASSERT_TRUE(QDir().mkpath(path() + QStringLiteral("/blocker")));
+    ASSERT_TRUE(qbtest::blockFile(path()));
     const std::shared_ptr<TableSave> inPlace = t.prepareSave(path());
     runElsewhere(*inPlace);
     t.finishSave(*inPlace);
@@ -109,7 +108,7 @@ TEST_F(TableSaves, AFailedSaveKeepsEveryChangeForTheNextOne)
     EXPECT_THROW(t.saveToFile(path()), DbError);
     EXPECT_EQ(dbtest::viewNames(t), (QStringList{"b", "c", "d"}));
 
-    ASSERT_TRUE(QDir(path()).removeRecursively());
+    ASSERT_TRUE(qbtest::unblockFile(path()));
     t.saveToFile(path());
     EXPECT_EQ(namesIn(path()), (QStringList{"b", "c", "d"}));
     EXPECT_FALSE(t.needsSave());

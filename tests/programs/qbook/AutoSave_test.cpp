@@ -67,8 +67,7 @@ TEST_F(RunningSaves, ASaveThatFailsIsShownOnceAndTheEditsAreKept)
 {
     qb::TMainForm &form = start();
     const QString mail = DataStore::filePath(installDir, DataStore::Mail);
-    ASSERT_TRUE(QFile::remove(mail));
-    ASSERT_TRUE(QDir().mkpath(mail + QStringLiteral("/blocker")));
+    ASSERT_TRUE(qbtest::blockFile(mail));
     qb::Table &table = form.dataStore().mailTable();
     table.append();
     table.post();
@@ -85,7 +84,7 @@ TEST_F(RunningSaves, ASaveThatFailsIsShownOnceAndTheEditsAreKept)
     EXPECT_EQ(boxes.count(), 1);
     EXPECT_EQ(table.recordCount(), 2);
 
-    ASSERT_TRUE(QDir(mail).removeRecursively());
+    ASSERT_TRUE(qbtest::unblockFile(mail));
     table.append();
     table.post();
     EXPECT_TRUE(qbtest::waitUntil([&] { return QFile::exists(mail) && recordsOnDisk(DataStore::Mail) == 3; }));

@@ -149,7 +149,7 @@ TEST_F(QbookProcess, TerminationWithAFileThatCannotBeWrittenLeavesARecoveryCopy)
     // A folder file that is missing reads as the single root; a directory in its place also
     // keeps it from being written at the end.
     const QString folders = qb::folderFilePath(installDir, qb::FolderKind::Notes);
-    ASSERT_TRUE(QDir().mkpath(folders + QStringLiteral("/blocker")));
+    ASSERT_TRUE(qbtest::blockFile(folders));
     startFirst();
     ::kill(pid_t(first.processId()), SIGTERM);
     ASSERT_TRUE(first.waitForFinished(30000));

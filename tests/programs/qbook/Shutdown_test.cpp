@@ -82,15 +82,6 @@ TEST_F(QbookFixture, ClosingStoresTheWindowLayout)
 
 namespace {
 
-// Something in the way of a file, which no one, root included, can replace with a file.
-void blockFile(const QString &path)
-{
-    QFile::remove(path);
-    ASSERT_TRUE(QDir().mkpath(path + QStringLiteral("/blocker")));
-}
-
-void unblockFile(const QString &path) { ASSERT_TRUE(QDir(path).removeRecursively()); }
-
 void addARecordToEveryTable(qb::TMainForm &form)
 {
     for (DataStore::TableId id : DataStore::FileOrder) {
@@ -111,7 +102,7 @@ TEST_F(QbookFixture, AFailedSaveWritesTheOtherTablesAndKeepOpenLetsTheUserCloseA
     qb::TMainForm &form = start();
     addARecordToEveryTable(form);
     const QString todo = DataStore::filePath(installDir, DataStore::ToDo);
-    blockFile(todo);
+    ASSERT_TRUE(qbtest::blockFile(todo));
     boxes.queueAnswer(QMessageBox::Retry);
 
     form.close();
@@ -140,7 +131,7 @@ TEST_F(QbookFixture, AFailedSaveWritesTheOtherTablesAndKeepOpenLetsTheUserCloseA
     EXPECT_TRUE(recoveryFolders().isEmpty());
 
     // The user clears the way and closes again: everything is saved, nothing more is asked.
-    unblockFile(todo);
+    ASSERT_TRUE(qbtest::unblockFile(todo));
     form.close();
     EXPECT_EQ(boxes.count(), 1);
     EXPECT_FALSE(form.isVisible());
@@ -157,8 +148,8 @@ TEST_F(QbookFixture, SaveCopyAndQuitPutsTheUnsavedTablesAndFoldersIntoAPrivateRe
     form.dataStore().scheduleTable().post();
     const QString schedule = DataStore::filePath(installDir, DataStore::Schedule);
     const QString folders = qb::folderFilePath(installDir, qb::FolderKind::Contacts);
-    blockFile(schedule);
-    blockFile(folders);
+    ASSERT_TRUE(qbtest::blockFile(schedule));
+    ASSERT_TRUE(qbtest::blockFile(folders));
     form.setGeometry(61, 62, 700, 500);
     boxes.queueAnswer(QMessageBox::Save);
 
@@ -196,7 +187,7 @@ TEST_F(QbookFixture, AnUnattendedCloseWritesTheRecoveryCopyWithoutAskingAndTheNe
     {
         qb::TMainForm &form = start();
         addARecordToEveryTable(form);
-        blockFile(DataStore::filePath(installDir, DataStore::Mail));
+        ASSERT_TRUE(qbtest::blockFile(DataStore::filePath(installDir, DataStore::Mail)));
         form.closeUnattended();
         EXPECT_FALSE(form.isVisible());
     }
@@ -209,7 +200,7 @@ TEST_F(QbookFixture, AnUnattendedCloseWritesTheRecoveryCopyWithoutAskingAndTheNe
 
     // The copy is what the program held: put back, it opens like any table file.
     const QString mail = DataStore::filePath(installDir, DataStore::Mail);
-    unblockFile(mail);
+    ASSERT_TRUE(qbtest::unblockFile(mail));
     ASSERT_TRUE(QFile::copy(copy + QStringLiteral("/mail.dat"), mail));
     start();
     EXPECT_EQ(main->dataStore().mailTable().recordCount(), 1);
@@ -227,7 +218,7 @@ TEST_F(QbookFixture, AnUnattendedCloseWritesTheRecoveryCopyWithoutAskingAndTheNe
 TEST_F(QbookFixture, ShutdownRunsOnceWhateverClosesTheWindow)
 {
     qb::TMainForm &form = start();
-    blockFile(DataStore::filePath(installDir, DataStore::ToDo));
+    ASSERT_TRUE(qbtest::blockFile(DataStore::filePath(installDir, DataStore::ToDo)));
     boxes.queueAnswer(QMessageBox::Save);
     form.close();
     form.close();
