@@ -23,6 +23,7 @@ public:
 private:
     friend class Table;
     friend class TablePrivate;
+    friend class TableView;
 class TableSave;
     explicit Bookmark(qint64 id) : m_id(id) {}
     qint64 m_id = 0;               // the record's internal identity, never reused within a table
@@ -150,6 +151,9 @@ public:
     QString textAt(int position, int field) const;
     Bookmark bookmarkAt(int position) const;
 
+private:
+    friend class TableView;
+
 signals:
     void beforePost();              // handlers may still call setValue()
     void afterPost();
@@ -161,7 +165,7 @@ signals:
     void fieldChanged(int field);   // a value of the edited record was set
     void viewReset();               // load, filter, index or order changed: re-read everything
     void recordChanged(int position); // a record of the view changed in place
-    void dataChanged();             // a record was posted or deleted, or the table emptied
+    void dataChanged();             // the stored records changed: posted, deleted, loaded, emptied
 
 private:
     std::unique_ptr<TablePrivate> d;

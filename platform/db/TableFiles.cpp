@@ -28,6 +28,7 @@ void Table::loadFromFile(const QString &path)
     d->syncedRenumbers = d->store.renumberCount();
     emit viewReset();
     emit afterScroll();
+    emit dataChanged();
 }
 
 std::shared_ptr<TableSave> Table::prepareSave(const QString &path, bool wholeFile)

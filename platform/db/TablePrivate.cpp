@@ -76,6 +76,8 @@ Slot TablePrivate::addRecord(const std::string &bytes)
 {
     const Slot s = store.append(bytes);
     view.attach(s);
+    for (RecordView *other : otherViews)
+        other->attach(s);
     unsaved.insert(s);
     ++changeCount;
     ++modCount;
@@ -86,8 +88,12 @@ Slot TablePrivate::addRecord(const std::string &bytes)
 void TablePrivate::replaceRecord(Slot s, const std::string &bytes)
 {
     view.detach(s);
+    for (RecordView *other : otherViews)
+        other->detach(s);
     store.replace(s, bytes);
     view.attach(s);
+    for (RecordView *other : otherViews)
+        other->attach(s);
     unsaved.insert(s);
     ++changeCount;
     ++modCount;
@@ -97,6 +103,8 @@ void TablePrivate::replaceRecord(Slot s, const std::string &bytes)
 void TablePrivate::removeRecord(Slot s)
 {
     view.detach(s);
+    for (RecordView *other : otherViews)
+        other->detach(s);
     deletedRanks.push_back(store.rank(s));
     store.remove(s);
     unsaved.erase(s);
@@ -108,6 +116,8 @@ void TablePrivate::removeRecord(Slot s)
 void TablePrivate::resetRecords()
 {
     view.reset();
+    for (RecordView *other : otherViews)
+        other->reset();
     cur = NoSlot;
     posValid = false;
     wantFirst = true;

@@ -24,6 +24,8 @@ public:
     db::RecordLayout layout;
     db::RecordStore store;
     db::RecordView view;
+    // The views of other readers (TableView): kept up to date with every change of a record.
+    std::vector<db::RecordView *> otherViews;
     QHash<int, QString> validChars;
 
     // Filter as given by the program.
