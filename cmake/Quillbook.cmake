@@ -1,7 +1,10 @@
 # Shared build rules: one static library per source folder, one test program per test folder.
 
 function(qb_warnings target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra -Werror -Wno-error=deprecated-declarations)
+  target_compile_options(${target} PRIVATE -Wall -Wextra)
+  if(QB_WERROR)
+    target_compile_options(${target} PRIVATE -Werror -Wno-error=deprecated-declarations)
+  endif()
 endfunction()
 
 # qb_library(<name> [DEPS <targets>...])
