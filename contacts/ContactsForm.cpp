@@ -3,6 +3,7 @@
 #include "components/TVertIndexBar.h"
 #include "contacts/ContactsOverview.h"
 #include "contacts/WebAddress.h"
+#include "platform/db/TableView.h"
 #include "platform/dbui/DBGrid.h"
 #include "platform/dbui/DataSource.h"
 #include "platform/dbui/GuardedCall.h"
@@ -258,15 +259,17 @@ void TContactsForm::findIn(const QString &index, const QString &key)
 {
     Table &t = table();
     dbui::guardedCall(this, [&] {
-        t.setIndexName(index);
-        try {
-            t.findNearest(key);
-        } catch (const DbError &) {
-            t.setIndexName(m_sortIndex);
-            throw;
-        }
-        // The found record stays current in the list's own order.
-        t.setIndexName(m_sortIndex);
+        // A contact being typed takes part in the search, as it always did.
+        t.post();
+        if (!m_finder)
+            m_finder = std::make_unique<TableView>(t);
+        // The same records as the list, in the find order; the list keeps its own order.
+        m_finder->setIndexName(index);
+        m_finder->setFilter(t.filter());
+        m_finder->setFiltered(t.filtered());
+        const int found = m_finder->findNearest(key);
+        if (found >= 0)
+            t.gotoBookmark(m_finder->bookmarkAt(found));
     });
 }
 

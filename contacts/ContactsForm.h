@@ -5,6 +5,7 @@
 #include "shell/ModuleWindow.h"
 
 #include <QPersistentModelIndex>
+#include <memory>
 
 class QComboBox;
 class QLineEdit;
@@ -23,6 +24,8 @@ class TVertIndexBar;
 
 // The address book window: the contacts of ContactsTable in a folder tree and a list, with
 // finding, sorting, bookmarks, new, delete and move, and four pages editing the current contact.
+class TableView;
+
 class TContactsForm : public ModuleWindow {
     Q_OBJECT
 
@@ -101,6 +104,8 @@ private:
 
     QString m_findIndex = ContactsNameIndex;
     QString m_sortIndex = ContactsNameIndex;
+    // Searches in the find order without switching the list's own index.
+    std::unique_ptr<TableView> m_finder;
     int m_leftWidth = 219;
     Bookmark m_bookmark;
     QPersistentModelIndex m_bookmarkFolder;

@@ -4,7 +4,8 @@ namespace qb {
 
 using namespace qb::db;
 
-TablePrivate::TablePrivate(const TableSchema &s) : schema(s), layout(s.fields), view(schema, layout, store)
+TablePrivate::TablePrivate(const TableSchema &s)
+    : schema(s), layout(s.fields), indexes(schema, layout, store), view(indexes)
 {
     if (!schema.defaultIndex.isEmpty())
         view.setCurrentIndex(view.findIndex(schema.defaultIndex));
@@ -75,6 +76,7 @@ Slot TablePrivate::slotAtRow(int position)
 Slot TablePrivate::addRecord(const std::string &bytes)
 {
     const Slot s = store.append(bytes);
+    indexes.attach(s);
     view.attach(s);
     for (RecordView *other : otherViews)
         other->attach(s);
@@ -90,7 +92,9 @@ void TablePrivate::replaceRecord(Slot s, const std::string &bytes)
     view.detach(s);
     for (RecordView *other : otherViews)
         other->detach(s);
+    indexes.detach(s);
     store.replace(s, bytes);
+    indexes.attach(s);
     view.attach(s);
     for (RecordView *other : otherViews)
         other->attach(s);
@@ -105,6 +109,7 @@ void TablePrivate::removeRecord(Slot s)
     view.detach(s);
     for (RecordView *other : otherViews)
         other->detach(s);
+    indexes.detach(s);
     deletedRanks.push_back(store.rank(s));
     store.remove(s);
     unsaved.erase(s);
@@ -115,6 +120,7 @@ void TablePrivate::removeRecord(Slot s)
 
 void TablePrivate::resetRecords()
 {
+    indexes.reset();
     view.reset();
     for (RecordView *other : otherViews)
         other->reset();

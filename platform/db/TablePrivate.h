@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/db/FilterExpression.h"
+#include "platform/db/RecordIndexes.h"
 #include "platform/db/RecordLayout.h"
 #include "platform/db/RecordStore.h"
 #include "platform/db/RecordView.h"
@@ -23,6 +24,7 @@ public:
     TableSchema schema;
     db::RecordLayout layout;
     db::RecordStore store;
+    db::RecordIndexes indexes;   // shared by the table's own view and every TableView
     db::RecordView view;
     // The views of other readers (TableView): kept up to date with every change of a record.
     std::vector<db::RecordView *> otherViews;

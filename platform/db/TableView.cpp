@@ -12,7 +12,7 @@ using namespace qb::db;
 TableView::TableView(Table &table, QObject *parent)
     : QObject(parent),
       m_table(&table),
-      m_view(std::make_unique<RecordView>(table.d->schema, table.d->layout, table.d->store)),
+      m_view(std::make_unique<RecordView>(table.d->indexes)),
       m_current(NoSlot)
 {
     table.d->otherViews.push_back(m_view.get());

@@ -95,6 +95,23 @@ TEST_F(FindAndSort, TypingFindsTheNearestNameInEitherOrder)
     }
 }
 
+TEST_F(FindAndSort, TypingNeverReordersTheListOrLeavesTheFolder)
+{
+    // Contacts of the other folder must never be found from this one.
+    addContacts({{"Ca Other", 2, "Gamut"}});
+    selectFolder(1);
+    auto *chooser = widget<QComboBox>("ContactsFindComboBox");
+    chooser->setCurrentIndex(chooser->findText(QStringLiteral("Company")));
+    int resets = 0;
+    QObject::connect(&table(), &qb::Table::viewReset, &form(), [&resets] { ++resets; });
+    typeFind(QStringLiteral("Gamu")); // "Gamut" is in the other folder; here "Glow" comes next
+    EXPECT_EQ(currentName(), QStringLiteral("Cedric Poe"));
+    EXPECT_EQ(resets, 0); // the list was not re-read for a keystroke
+    EXPECT_EQ(table().indexName(), QStringLiteral("INDEX_NAME"));
+    EXPECT_EQ(table().filter(), QStringLiteral("FOLDER=1"));
+    EXPECT_EQ(namesInView(), ascendingNames);
+}
+
 TEST_F(FindAndSort, TheChooserSetsTheFieldSearchedWithoutSearching)
 {
     table().moveTo(0);
