@@ -153,4 +153,54 @@ TEST(RegistryFormat, WrittenFileReadsBackUnchangedAndLooksLikeRegedit)
     EXPECT_EQ(*back, tree);
 }
 
+// Texts that are easy to lose on the way through the file.
+struct TextCase {
+    const char *label;
+    QString text;
+};
+
+void PrintTo(const TextCase &c, std::ostream *os) { *os << c.label; }
+
+const QChar kMark(0xfeff); // U+FEFF, the byte-order mark when it starts a file
+
+const TextCase kTexts[] = {
+    {"LeadingMark", kMark + QStringLiteral("starts with a byte-order mark")},
+    {"OnlyAMark", QString(kMark)},
+    {"InnerMark", QStringLiteral("inner ") + kMark + QStringLiteral(" mark")},
+    {"TwoMarks", QString(2, kMark) + QStringLiteral("two")},
+    {"TabAndQuotes", QStringLiteral("tab\tand \"quotes\"")},
+    {"LineBreak", QStringLiteral("line\nbreak")},
+    {"Empty", QString()},
+};
+
+class StringValueRoundTrip : public ::testing::TestWithParam<TextCase> {};
+
+TEST_P(StringValueRoundTrip, IsWrittenAndReadBackAsItWas)
+{
+    const QString &text = GetParam().text;
+    const RegistryValue value = RegistryValue::fromString(text);
+    ASSERT_EQ(value.toString(), text);
+    RegistryTree tree;
+    tree.ensureKey(kKey);
+    tree.setValue(kKey, QStringLiteral("V"), value);
+
+    const QByteArray written = qb::writeRegistryFile(tree);
+    const auto back = qb::parseRegistryFile(written);
+    ASSERT_TRUE(back) << written.constData();
+    EXPECT_EQ(*back, tree) << written.constData();
+    EXPECT_EQ(qb::writeRegistryFile(*back), written);
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, StringValueRoundTrip, ::testing::ValuesIn(kTexts),
+                         [](const auto &info) { return std::string(info.param.label); });
+
+TEST(RegistryFormat, MarkAtTheStartOfAQuotedValueIsText)
+{
+    const auto tree = qb::parseRegistryFile("REGEDIT4\n[HKEY_LOCAL_MACHINE\\A]\n\"1\"=\"\xEF\xBB\xBFRt\"\n");
+    ASSERT_TRUE(tree);
+    const auto *v = valueOf(*tree, QStringLiteral("HKEY_LOCAL_MACHINE\\A"), QStringLiteral("1"));
+    ASSERT_NE(v, nullptr);
+    EXPECT_EQ(v->value.toString(), QString(QChar(0xfeff)) + QStringLiteral("Rt"));
+}
+
 } // namespace
