@@ -27,7 +27,10 @@ std::optional<QString> RegistryKey::fullPathOf(const QString &path)
     const auto relative = RegistryTree::normalizedPath(path);
     if (!relative)
         return std::nullopt;
-    return rootName() + QLatin1Char('\\') + *relative;
+    QString full = rootName() + QLatin1Char('\\') + *relative;
+    if (full.size() > RegistryTree::kMaxPathLength)
+        return std::nullopt;
+    return full;
 }
 
 std::optional<RegistryKey> RegistryKey::open(const QString &path)

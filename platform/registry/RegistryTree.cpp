@@ -62,7 +62,10 @@ std::optional<QString> RegistryTree::normalizedPath(const QString &path)
     }
     if (parts.isEmpty() || parts.first().startsWith(QLatin1Char('-')))
         return std::nullopt;
-    return parts.join(QLatin1Char('\\'));
+    QString joined = parts.join(QLatin1Char('\\'));
+    if (joined.size() > kMaxPathLength)
+        return std::nullopt;
+    return joined;
 }
 
 bool RegistryTree::hasKey(const QString &path) const

@@ -54,9 +54,14 @@ struct RegistryKeyData {
 class RegistryTree
 {
 public:
+    // The longest key path, root included, as Windows documents for a key name. Every key
+    // holds its whole path, so longer ones in a damaged file would cost memory with the
+    // square of their length.
+    static constexpr qsizetype kMaxPathLength = 255;
+
     // Splits and checks a key path ("HKEY_LOCAL_MACHINE\Software\..."); leading and trailing
-    // backslashes are dropped. Returns nothing for an empty path, an empty component or a
-    // character that a section line cannot hold.
+    // backslashes are dropped. Returns nothing for an empty path, an empty component, a
+    // character that a section line cannot hold or a path longer than kMaxPathLength.
     static std::optional<QString> normalizedPath(const QString &path);
 
     bool hasKey(const QString &path) const;

@@ -78,6 +78,19 @@ const TolerantCase kTolerantCases[] = {
 INSTANTIATE_TEST_SUITE_P(Files, TolerantParse, ::testing::ValuesIn(kTolerantCases),
                          [](const auto &info) { return std::string(info.param.label); });
 
+TEST(RegistryFormat, KeyPathsUpToTheLimitAreRead)
+{
+    // 18 + 118 * 2 = 254 characters, and one of 255 with a long last name.
+    const QString deep = QStringLiteral("HKEY_LOCAL_MACHINE") + QStringLiteral("\\k").repeated(118);
+    const QString longName = QStringLiteral("HKEY_LOCAL_MACHINE\\") + QString(236, QLatin1Char('n'));
+    ASSERT_EQ(longName.size(), RegistryTree::kMaxPathLength);
+    const auto tree = qb::parseRegistryFile("REGEDIT4\n[" + deep.toUtf8() + "]\n[" + longName.toUtf8() + "]\n");
+    ASSERT_TRUE(tree);
+    EXPECT_TRUE(tree->hasKey(deep));
+    EXPECT_TRUE(tree->hasKey(longName));
+    EXPECT_EQ(tree->keys().size(), 118 + 2);
+}
+
 TEST(RegistryFormat, SectionImpliesItsParents)
 {
     const auto tree = qb::parseRegistryFile(
@@ -121,7 +134,10 @@ INSTANTIATE_TEST_SUITE_P(
         DamagedCase{"KeyDeletion", QByteArray("REGEDIT4\n[-HKEY_LOCAL_MACHINE\\A]\n")},
         DamagedCase{"ValueDeletion", QByteArray("REGEDIT4\n[HKEY_LOCAL_MACHINE\\A]\n\"x\"=-\n")},
         DamagedCase{"MissingEquals", QByteArray("REGEDIT4\n[HKEY_LOCAL_MACHINE\\A]\n\"x\" \"y\"\n")},
-        DamagedCase{"NotUtf8", QByteArray("REGEDIT4\n[HKEY_LOCAL_MACHINE\\A]\n\"x\"=\"\xff\xfe\"\n")}),
+        DamagedCase{"NotUtf8", QByteArray("REGEDIT4\n[HKEY_LOCAL_MACHINE\\A]\n\"x\"=\"\xff\xfe\"\n")},
+        DamagedCase{"KeyPathLongerThanWindowsAllows",
+                    "REGEDIT4\n[HKEY_LOCAL_MACHINE\\" + QByteArray(237, 'k') + "]\n"},
+        DamagedCase{"KeyPathTooDeep", "REGEDIT4\n[HKEY_LOCAL_MACHINE" + QByteArray("\\k").repeated(20000) + "]\n"}),
     [](const auto &info) { return std::string(info.param.label); });
 
 TEST(RegistryFormat, WrittenFileReadsBackUnchangedAndLooksLikeRegedit)

@@ -327,6 +327,9 @@ TEST_F(RegistryKeyTest, BadPathsAndNamesAreRefused)
     EXPECT_FALSE(RegistryKey::create(QString()));
     EXPECT_FALSE(RegistryKey::create(QStringLiteral("Software\\\\Twice")));
     EXPECT_FALSE(RegistryKey::create(QStringLiteral("Software\\Line\nBreak")));
+    // With the root in front, 236 characters make the longest path Windows allows.
+    EXPECT_TRUE(RegistryKey::create(QString(236, QLatin1Char('n'))));
+    EXPECT_FALSE(RegistryKey::create(QString(237, QLatin1Char('n'))));
     auto key = RegistryKey::create(kKeyPath);
     ASSERT_TRUE(key);
     EXPECT_FALSE(key->writeString(QStringLiteral("two\nlines"), QStringLiteral("x")));
