@@ -1,19 +1,16 @@
 #include "calendar/CalendarForm.h"
 
 #include "platform/system/Now.h"
-#include "shell/LayoutSettings.h"
-#include "shell/MainForm.h"
 
 #include <QLocale>
 
 namespace qb {
 
-TCalendarForm::TCalendarForm(TMainForm &mainForm)
-    : ModuleWindow(mainForm, Module::Calendar), m_selectedDay(currentDate())
+TCalendarForm::TCalendarForm(ModuleContext &context) : ModuleWindow(context), m_selectedDay(currentDate())
 {
     setWidget(new QWidget);
     resize(700, 500);
-    place(modulePlacement(mainForm.settings(), Module::Calendar));
+    place();
 }
 
 QString TCalendarForm::stateLine() const

@@ -11,7 +11,7 @@ class TCalendarForm : public ModuleWindow {
     Q_OBJECT
 
 public:
-    explicit TCalendarForm(TMainForm &mainForm);
+    explicit TCalendarForm(ModuleContext &context);
     QString stateLine() const override;
 
     QDate selectedDay() const { return m_selectedDay; }

@@ -1,19 +1,18 @@
 #include "calls/CallsForm.h"
 
-#include "shell/LayoutSettings.h"
-#include "shell/MainForm.h"
+#include "data/DataStore.h"
 
 namespace qb {
 
-TCallsForm::TCallsForm(TMainForm &mainForm) : ModuleWindow(mainForm, Module::Calls)
+TCallsForm::TCallsForm(ModuleContext &context) : ModuleWindow(context)
 {
     setWidget(new QWidget);
-    place(modulePlacement(mainForm.settings(), Module::Calls));
+    place();
 }
 
 QString TCallsForm::stateLine() const
 {
-    return QStringLiteral("Calls: %1 rec.").arg(mainForm().dataStore().callsTable().recordCount());
+    return QStringLiteral("Calls: %1 rec.").arg(context().data().callsTable().recordCount());
 }
 
 } // namespace qb

@@ -9,7 +9,7 @@ class TCallsForm : public ModuleWindow {
     Q_OBJECT
 
 public:
-    explicit TCallsForm(TMainForm &mainForm);
+    explicit TCallsForm(ModuleContext &context);
     QString stateLine() const override;
 };
 

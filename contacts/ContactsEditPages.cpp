@@ -99,7 +99,7 @@ QGroupBox *addressGroup(DataSource *source, const char *title, char prefix, QWid
 
 } // namespace
 
-QWidget *createContactPage(DataSource *source, QWidget *parent)
+ContactPage createContactPage(DataSource *source, QWidget *parent)
 {
     auto *page = new QWidget(parent);
     page->setObjectName(QStringLiteral("ContactsContactSheet"));
@@ -110,8 +110,8 @@ QWidget *createContactPage(DataSource *source, QWidget *parent)
     QFormLayout *form = formLayout(top);
     form->setContentsMargins(0, 0, 0, 0);
     auto *name = fieldEdit(source, "NAME", "ContactsNameDBEdit", top);
-    addRow(form, QStringLiteral("Name"),
-                 withButton(name, sideButton("CreateMeetButton", ContactsGlyph::CreateEvent, "Create event", top), top));
+    QToolButton *createEvent = sideButton("CreateMeetButton", ContactsGlyph::CreateEvent, "Create event", top);
+    addRow(form, QStringLiteral("Name"), withButton(name, createEvent, top));
 
     auto *birth = new DBDateEdit(top);
     birth->setObjectName(QStringLiteral("ContactsBirthDBDateEdit"));
@@ -127,10 +127,10 @@ QWidget *createContactPage(DataSource *source, QWidget *parent)
     layout->addWidget(addressGroup(source, "Home address", 'H', page));
     layout->addWidget(addressGroup(source, "Business address", 'C', page));
     layout->addStretch(1);
-    return page;
+    return {page, name, createEvent};
 }
 
-QWidget *createPhonesPage(DataSource *source, QWidget *parent)
+PhonesPage createPhonesPage(DataSource *source, QWidget *parent)
 {
     auto *page = new QWidget(parent);
     page->setObjectName(QStringLiteral("ContactsPhonesSheet"));
@@ -156,25 +156,21 @@ QWidget *createPhonesPage(DataSource *source, QWidget *parent)
     QFormLayout *pagerForm = formLayout(pager);
     addRow(pagerForm, QStringLiteral("Phone"), phoneRow("P_PHONE", "ContactsPPhoneDBEdit", "ContactsPPhoneDialButton", pager), true);
     addRow(pagerForm, QStringLiteral("Abonent"), fieldEdit(source, "P_ABONENT", "ContactsPAbonentDBEdit", pager), true);
+    QToolButton *sendPagerMail = sideButton("ContactsPEMailSendButton", ContactsGlyph::SendMail, "Send message", pager);
     addRow(pagerForm, QStringLiteral("E-Mail"),
-                      withButton(fieldEdit(source, "P_EMAIL", "ContactsPEMailDBEdit", pager),
-                                 sideButton("ContactsPEMailSendButton", ContactsGlyph::SendMail, "Send message", pager),
-                                 pager),
-           true);
+           withButton(fieldEdit(source, "P_EMAIL", "ContactsPEMailDBEdit", pager), sendPagerMail, pager), true);
     layout->addWidget(pager);
 
     auto *net = new QWidget(page);
     QFormLayout *netForm = formLayout(net);
     netForm->setContentsMargins(0, 4, 0, 0);
-    addRow(netForm, QStringLiteral("E-Mail"),
-                    withButton(fieldEdit(source, "EMAIL", "ContactsEMailDBEdit", net),
-                               sideButton("ContactsEMailSendButton", ContactsGlyph::SendMail, "Send message", net), net));
-    addRow(netForm, QStringLiteral("URL"),
-                    withButton(fieldEdit(source, "URL", "ContactsURLDBEdit", net),
-                               sideButton("ContactsURLButton", ContactsGlyph::OpenUrl, "Open URL", net), net));
+    QToolButton *sendMail = sideButton("ContactsEMailSendButton", ContactsGlyph::SendMail, "Send message", net);
+    addRow(netForm, QStringLiteral("E-Mail"), withButton(fieldEdit(source, "EMAIL", "ContactsEMailDBEdit", net), sendMail, net));
+    QToolButton *openUrl = sideButton("ContactsURLButton", ContactsGlyph::OpenUrl, "Open URL", net);
+    addRow(netForm, QStringLiteral("URL"), withButton(fieldEdit(source, "URL", "ContactsURLDBEdit", net), openUrl, net));
     layout->addWidget(net);
     layout->addStretch(1);
-    return page;
+    return {page, sendMail, sendPagerMail, openUrl};
 }
 
 } // namespace qb

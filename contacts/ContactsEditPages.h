@@ -1,14 +1,27 @@
 #pragma once
 
+class QToolButton;
 class QWidget;
 
 namespace qb {
 
 class DataSource;
 
-// The editing pages of the Contacts window, their editors bound to the contacts' fields. The
-// window finds the editors and buttons by their names.
-QWidget *createContactPage(DataSource *source, QWidget *parent);   // name, birth date, addresses
-QWidget *createPhonesPage(DataSource *source, QWidget *parent);    // phones, pager, e-mail, URL
+// The editing pages of the Contacts window, their editors bound to the contacts' fields, and
+// the controls the window works with.
+struct ContactPage {                // name, birth date, addresses
+    QWidget *page;
+    QWidget *nameEdit;
+    QToolButton *createEventButton;
+};
+struct PhonesPage {                 // phones, pager, e-mail, URL
+    QWidget *page;
+    QToolButton *sendMailButton;
+    QToolButton *sendPagerMailButton;
+    QToolButton *openUrlButton;
+};
+
+ContactPage createContactPage(DataSource *source, QWidget *parent);
+PhonesPage createPhonesPage(DataSource *source, QWidget *parent);
 
 } // namespace qb

@@ -1,6 +1,7 @@
 #include "contacts/ContactsGlyphs.h"
 
 #include "shell/DrawnIcon.h"
+#include "shell/FrameGlyphs.h"
 #include "shell/GlyphParts.h"
 
 #include <QPainter>
@@ -15,7 +16,9 @@ using namespace glyph;
 
 const QColor PersonFill(80, 130, 200);
 
-void drawPerson(QPainter &p)
+} // namespace
+
+void drawContact(QPainter &p)
 {
     p.setPen(QPen(Outline, 1));
     p.setBrush(PersonFill);
@@ -26,6 +29,8 @@ void drawPerson(QPainter &p)
     body.closeSubpath();
     p.drawPath(body);
 }
+
+namespace {
 
 void drawPhone(QPainter &p)
 {
@@ -96,43 +101,6 @@ void drawBall(QPainter &p)
 void draw(QPainter &p, ContactsGlyph glyph)
 {
     switch (glyph) {
-    case ContactsGlyph::NewFolder:
-        drawFolder(p);
-        drawPlus(p);
-        break;
-    case ContactsGlyph::DeleteFolder:
-        drawFolder(p);
-        drawCross(p);
-        break;
-    case ContactsGlyph::NewContact:
-        drawPerson(p);
-        drawPlus(p);
-        break;
-    case ContactsGlyph::DeleteContact:
-        drawPerson(p);
-        drawCross(p);
-        break;
-    case ContactsGlyph::Move:
-        drawFolder(p);
-        drawArrow(p, QPointF(4, 10), QPointF(14, 10));
-        break;
-    case ContactsGlyph::Print:
-        drawPrinter(p);
-        break;
-    case ContactsGlyph::SortAscending:
-        drawSort(p, true);
-        break;
-    case ContactsGlyph::SortDescending:
-        drawSort(p, false);
-        break;
-    case ContactsGlyph::NewBookmark:
-        drawBookmark(p);
-        drawPlus(p);
-        break;
-    case ContactsGlyph::GotoBookmark:
-        drawBookmark(p);
-        drawArrow(p, QPointF(8, 12), QPointF(15, 12));
-        break;
     case ContactsGlyph::Dial:
         drawPhone(p);
         break;
@@ -151,7 +119,32 @@ void draw(QPainter &p, ContactsGlyph glyph)
     }
 }
 
+
+void drawModule(QPainter &p)
+{
+    // A card with a person on it.
+    p.setPen(QPen(Ink, 1.2));
+    p.setBrush(Fill);
+    p.drawRoundedRect(QRectF(2.5, 4.5, 19, 15), 2, 2);
+    p.setBrush(Ink);
+    p.setPen(Qt::NoPen);
+    p.drawEllipse(QRectF(5.5, 7, 5, 5));
+    QPainterPath body;
+    body.moveTo(4.5, 17.5);
+    body.cubicTo(4.5, 12.5, 11.5, 12.5, 11.5, 17.5);
+    p.drawPath(body);
+    p.setPen(QPen(Ink, 1.2));
+    p.drawLine(QPointF(13.5, 9), QPointF(19, 9));
+    p.drawLine(QPointF(13.5, 12), QPointF(19, 12));
+    p.drawLine(QPointF(13.5, 15), QPointF(17, 15));
+}
+
 } // namespace
+
+QIcon contactsModuleIcon()
+{
+    return frameSizedIcon(drawModule);
+}
 
 QIcon contactsGlyph(ContactsGlyph glyph)
 {

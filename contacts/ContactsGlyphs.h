@@ -2,20 +2,12 @@
 
 #include <QIcon>
 
+class QPainter;
+
 namespace qb {
 
-// The pictures of the Contacts window's buttons, drawn at 16 x 16.
+// The pictures of the Contacts window's own buttons, drawn at 16 x 16.
 enum class ContactsGlyph {
-    NewFolder,
-    DeleteFolder,
-    NewContact,
-    DeleteContact,
-    Move,
-    Print,
-    SortAscending,
-    SortDescending,
-    NewBookmark,
-    GotoBookmark,
     Dial,
     SendMail,
     OpenUrl,
@@ -24,5 +16,9 @@ enum class ContactsGlyph {
 };
 
 QIcon contactsGlyph(ContactsGlyph glyph);
+// A person: the record picture of the New and Delete contact buttons.
+void drawContact(QPainter &p);
+// The module's picture on the main tool bar, the Window menu and the window's caption.
+QIcon contactsModuleIcon();
 
 } // namespace qb

@@ -39,7 +39,7 @@ DataStore::DataStore(QObject *parent) : QObject(parent)
     for (TableId id : FileOrder) {
         m_tables[id] = std::make_unique<Table>(schema(id));
         m_tables[id]->setObjectName(m_tables[id]->schema().name);
-        attachRules(*m_tables[id], id);
+        connect(m_tables[id].get(), &Table::beforePost, this, [this, id] { applyFolderRule(id); });
     }
 
     Table &contacts = contactsTable();
@@ -129,57 +129,35 @@ QString DataStore::fileName(TableId id)
     return QFileInfo(QString::fromLatin1(tableFiles()[id].file)).fileName();
 }
 
+void DataStore::addRule(TableId target, TableRule rule)
+{
+    rule(table(target), table(target));
+    m_rules[target].append(std::move(rule));
+}
+
 void DataStore::attachRules(Table &source, TableId target)
 {
-    switch (target) {
-    case Contacts:
-        connect(&source, &Table::beforePost, this, [this] { applyFolderRule(Contacts, m_contactsFolder); });
-        break;
-    case Notes:
-        connect(&source, &Table::beforePost, this, [this] { applyFolderRule(Notes, m_notesFolder); });
-        break;
-    case ToDo:
-    case Schedule:
-        connect(&source, &Table::beforePost, this, [this, target] { applyCalendarDateRule(target); });
-        connect(&source, &Table::afterInsert, this, [this, target] { emit calendarRecordInserted(target); });
-        connect(&source, &Table::afterScroll, this, [this, target] { emit calendarRecordScrolled(target); });
-        break;
-    case Mail:
-        connect(&source, &Table::beforePost, this, [this] { applyMailStateRule(); });
-        connect(&source, &Table::afterInsert, this, &DataStore::mailCommandsChanged);
-        connect(&source, &Table::afterPost, this, &DataStore::mailCommandsChanged);
-        break;
-    case Calls:
-        connect(&source, &Table::afterScroll, this, &DataStore::callsScrolled);
-        break;
-    }
+    if (&source != &table(target))
+        connect(&source, &Table::beforePost, this, [this, target] { applyFolderRule(target); });
+    for (const TableRule &rule : m_rules[target])
+        rule(source, table(target));
+}
+
+void DataStore::setFolderAnswer(TableId table, FolderAnswer answer)
+{
+    m_folderAnswers[table] = std::move(answer);
 }
 
 // The rules change only a record that is being edited or inserted: a rule raised by another
 // data set never drags the main table out of browse state.
-void DataStore::applyFolderRule(TableId target, const FolderAnswer &answer)
+void DataStore::applyFolderRule(TableId target)
 {
     Table &t = table(target);
+    const FolderAnswer &answer = m_folderAnswers[target];
     if (!answer || !t.isEditing())
         return;
     if (const std::optional<int> folder = answer())
         t.setValue(QStringView(u"FOLDER"), *folder);
-}
-
-void DataStore::applyCalendarDateRule(TableId target)
-{
-    Table &t = table(target);
-    if (!m_calendarDate || !t.isEditing())
-        return;
-    if (const std::optional<QDate> day = m_calendarDate())
-        t.setValue(QStringView(u"DATE"), *day);
-}
-
-void DataStore::applyMailStateRule()
-{
-    Table &t = mailTable();
-    if (t.isEditing() && t.isNull(t.fieldIndex(u"STATE")))
-        t.setValue(QStringView(u"STATE"), 1);
 }
 
 } // namespace qb

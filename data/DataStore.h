@@ -2,7 +2,6 @@
 
 #include "platform/db/Table.h"
 
-#include <QDate>
 #include <QList>
 #include <QObject>
 #include <array>
@@ -13,9 +12,8 @@
 namespace qb {
 
 // The six tables of the user's data, their files below the installation folder, and the rules
-// that run when their records are posted, inserted or scrolled to. The windows attach the
-// rules' answers (the selected folder, the selected day, ...) when they exist; until then a
-// rule does nothing.
+// that run when their records are posted, inserted or scrolled to: the folder rule of the tables
+// with folders, and whatever rules the modules add.
 class DataStore : public QObject {
     Q_OBJECT
 
@@ -66,37 +64,25 @@ public:
     // The file name alone: "contacts.dat", ...
     static QString fileName(TableId id);
 
-    // --- rule answers supplied by the windows ---
-    // The folder a posted contact or note goes into; nothing while no window supplies one, no
-    // folder is selected, the root is selected or the folder move guard is raised.
-    using FolderAnswer = std::function<std::optional<int>()>;
-    void setContactsFolderAnswer(FolderAnswer answer) { m_contactsFolder = std::move(answer); }
-    void setNotesFolderAnswer(FolderAnswer answer) { m_notesFolder = std::move(answer); }
-    // The day a posted calendar record takes; nothing while the date guard is raised.
-    using DateAnswer = std::function<std::optional<QDate>()>;
-    void setCalendarDateAnswer(DateAnswer answer) { m_calendarDate = std::move(answer); }
-
-    // Binds a data set (an import set, or the table itself) to the rules of a table: the
-    // rules run on the events of `source` and act on the main table `target`.
+    // --- rules ---
+    // A rule binds a data set (an import set, or the table itself) to a table: it runs on the
+    // events of `source` and acts on the table `target`. Modules add theirs at start-up; a rule
+    // added now is bound to the table at once and to every data set bound later.
+    using TableRule = std::function<void(Table &source, Table &target)>;
+    void addRule(TableId target, TableRule rule);
     void attachRules(Table &source, TableId target);
 
-signals:
-    // Hooks for the windows: a record of a calendar list was inserted or scrolled to, the mail
-    // table changed in a way that the Mail window's commands depend on, the call list scrolled.
-    void calendarRecordInserted(qb::DataStore::TableId table);
-    void calendarRecordScrolled(qb::DataStore::TableId table);
-    void mailCommandsChanged();
-    void callsScrolled();
+    // The folder a posted record of a table with folders goes into; nothing while no window
+    // supplies one, no folder is selected, the root is selected or a folder move is running.
+    using FolderAnswer = std::function<std::optional<int>()>;
+    void setFolderAnswer(TableId table, FolderAnswer answer);
 
 private:
-    void applyFolderRule(TableId target, const FolderAnswer &answer);
-    void applyCalendarDateRule(TableId target);
-    void applyMailStateRule();
+    void applyFolderRule(TableId target);
 
     std::array<std::unique_ptr<Table>, TableCount> m_tables;
-    FolderAnswer m_contactsFolder;
-    FolderAnswer m_notesFolder;
-    DateAnswer m_calendarDate;
+    std::array<QList<TableRule>, TableCount> m_rules;
+    std::array<FolderAnswer, TableCount> m_folderAnswers;
 };
 
 } // namespace qb

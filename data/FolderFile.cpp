@@ -54,11 +54,9 @@ bool isLevelChar(QChar c)
 
 } // namespace
 
-QString folderFilePath(const QString &installDir, FolderKind kind)
+QString folderFilePath(const QString &installDir, const QString &fileName)
 {
-    const QString name = kind == FolderKind::Contacts ? QStringLiteral("Data/contacts.fld")
-                                                      : QStringLiteral("Data/notes.fld");
-    return QDir::cleanPath(installDir + QLatin1Char('/') + name);
+    return QDir::cleanPath(installDir + QStringLiteral("/Data/") + fileName);
 }
 
 FolderReadResult readFolderText(const QByteArray &bytes, FolderTree &tree)

@@ -7,11 +7,8 @@ namespace qb {
 
 class FolderTree;
 
-// The two folder trees and their files beside the tables.
-enum class FolderKind { Contacts, Notes };
-
-// installDir + "/Data/contacts.fld" or "/Data/notes.fld".
-QString folderFilePath(const QString &installDir, FolderKind kind);
+// installDir + "/Data/" + fileName, where the folder files sit beside the tables.
+QString folderFilePath(const QString &installDir, const QString &fileName);
 
 // What reading a folder file gave.
 struct FolderReadResult {

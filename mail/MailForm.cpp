@@ -1,14 +1,11 @@
 #include "mail/MailForm.h"
 
-#include "shell/LayoutSettings.h"
-#include "shell/MainForm.h"
-
 namespace qb {
 
-TMailForm::TMailForm(TMainForm &mainForm) : ModuleWindow(mainForm, Module::Mail)
+TMailForm::TMailForm(ModuleContext &context) : ModuleWindow(context)
 {
     setWidget(new QWidget);
-    place(modulePlacement(mainForm.settings(), Module::Mail));
+    place();
 }
 
 } // namespace qb

@@ -9,7 +9,7 @@ class TMailForm : public ModuleWindow {
     Q_OBJECT
 
 public:
-    explicit TMailForm(TMainForm &mainForm);
+    explicit TMailForm(ModuleContext &context);
     QString stateLine() const override { return m_stateLine; }
 
 private:

@@ -1,6 +1,6 @@
 #include "notes/NotesGlyphs.h"
 
-#include "shell/DrawnIcon.h"
+#include "shell/FrameGlyphs.h"
 #include "shell/GlyphParts.h"
 
 #include <QPainter>
@@ -14,6 +14,8 @@ using namespace glyph;
 
 const QColor PaperFill(255, 250, 205);
 const QColor LineColor(150, 150, 170);
+
+} // namespace
 
 // A sheet of paper with a folded corner and a few lines of writing.
 void drawNote(QPainter &p)
@@ -35,51 +37,32 @@ void drawNote(QPainter &p)
         p.drawLine(QPointF(4.5, 6.5 + 2 * row), QPointF(row == 3 ? 8 : 10.5, 6.5 + 2 * row));
 }
 
-void draw(QPainter &p, NotesGlyph glyph)
+namespace {
+
+
+void drawModule(QPainter &p)
 {
-    switch (glyph) {
-    case NotesGlyph::NewFolder:
-        drawFolder(p);
-        drawPlus(p);
-        break;
-    case NotesGlyph::DeleteFolder:
-        drawFolder(p);
-        drawCross(p);
-        break;
-    case NotesGlyph::NewNote:
-        drawNote(p);
-        drawPlus(p);
-        break;
-    case NotesGlyph::DeleteNote:
-        drawNote(p);
-        drawCross(p);
-        break;
-    case NotesGlyph::Move:
-        drawFolder(p);
-        drawArrow(p, QPointF(4, 10), QPointF(14, 10));
-        break;
-    case NotesGlyph::SortAscending:
-        drawSort(p, true);
-        break;
-    case NotesGlyph::SortDescending:
-        drawSort(p, false);
-        break;
-    case NotesGlyph::NewBookmark:
-        drawBookmark(p);
-        drawPlus(p);
-        break;
-    case NotesGlyph::GotoBookmark:
-        drawBookmark(p);
-        drawArrow(p, QPointF(8, 12), QPointF(15, 12));
-        break;
-    }
+    // A page with a folded corner and lines of text.
+    QPainterPath page;
+    page.moveTo(5, 2.5);
+    page.lineTo(15, 2.5);
+    page.lineTo(19.5, 7);
+    page.lineTo(19.5, 21.5);
+    page.lineTo(5, 21.5);
+    page.closeSubpath();
+    p.setPen(QPen(Ink, 1.2));
+    p.setBrush(QColor(0xff, 0xf6, 0xd5));
+    p.drawPath(page);
+    p.drawPolyline(QPolygonF({QPointF(15, 2.5), QPointF(15, 7), QPointF(19.5, 7)}));
+    for (double y : {10.0, 13.0, 16.0, 19.0})
+        p.drawLine(QPointF(7.5, y), QPointF(y < 18 ? 17 : 13.5, y));
 }
 
 } // namespace
 
-QIcon notesGlyph(NotesGlyph glyph)
+QIcon notesModuleIcon()
 {
-    return drawnIcon(Side, [glyph](QPainter &p) { draw(p, glyph); });
+    return frameSizedIcon(drawModule);
 }
 
 } // namespace qb

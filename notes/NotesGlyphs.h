@@ -2,21 +2,13 @@
 
 #include <QIcon>
 
+class QPainter;
+
 namespace qb {
 
-// The pictures of the Notes window's buttons, drawn at 16 x 16.
-enum class NotesGlyph {
-    NewFolder,
-    DeleteFolder,
-    NewNote,
-    DeleteNote,
-    Move,
-    SortAscending,
-    SortDescending,
-    NewBookmark,
-    GotoBookmark,
-};
-
-QIcon notesGlyph(NotesGlyph glyph);
+// A note: the record picture of the New and Delete note buttons.
+void drawNote(QPainter &p);
+// The module's picture on the main tool bar, the Window menu and the window's caption.
+QIcon notesModuleIcon();
 
 } // namespace qb

@@ -82,23 +82,4 @@ void TFolderMoveForm::currentFolderChanged(const QModelIndex &current)
     m_ok->setEnabled(number > 0);
 }
 
-TContMoveForm::TContMoveForm(const QString &folderFile, QWidget *parent)
-    : TFolderMoveForm(QStringLiteral("Move contact"), 23, folderFile, parent)
-{
-    setObjectName(QStringLiteral("ContMoveForm"));
-}
-
-TNotesMoveForm::TNotesMoveForm(const QString &folderFile, QWidget *parent)
-    : TFolderMoveForm(QStringLiteral("Move note"), 21, folderFile, parent)
-{
-    setObjectName(QStringLiteral("NotesMoveForm"));
-}
-
-std::unique_ptr<TFolderMoveForm> createMoveForm(FolderKind kind, const QString &folderFile, QWidget *parent)
-{
-    if (kind == FolderKind::Contacts)
-        return std::make_unique<TContMoveForm>(folderFile, parent);
-    return std::make_unique<TNotesMoveForm>(folderFile, parent);
-}
-
 } // namespace qb

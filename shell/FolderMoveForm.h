@@ -4,7 +4,6 @@
 #include "data/FolderTree.h"
 
 #include <QDialog>
-#include <memory>
 #include <optional>
 
 class QPushButton;
@@ -48,21 +47,5 @@ private:
     QPushButton *m_cancel;
     QPushButton *m_help;
 };
-
-class TContMoveForm : public TFolderMoveForm {
-    Q_OBJECT
-public:
-    explicit TContMoveForm(const QString &folderFile, QWidget *parent = nullptr);
-};
-
-class TNotesMoveForm : public TFolderMoveForm {
-    Q_OBJECT
-public:
-    explicit TNotesMoveForm(const QString &folderFile, QWidget *parent = nullptr);
-};
-
-// The Move dialog of a kind of folders.
-std::unique_ptr<TFolderMoveForm> createMoveForm(FolderKind kind, const QString &folderFile,
-                                                QWidget *parent = nullptr);
 
 } // namespace qb

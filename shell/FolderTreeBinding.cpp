@@ -5,27 +5,12 @@
 #include "shell/FolderPictures.h"
 #include "shell/FolderTreeModel.h"
 
-#include <QAbstractButton>
-#include <QAction>
 #include <QMenu>
 #include <QTreeView>
 
 namespace qb {
 
 namespace {
-
-struct KindInfo {
-    DataStore::TableId table;
-    const char *treeName;
-    const char *deleteWithRecordsQuestion;
-};
-
-const KindInfo &kindInfo(FolderKind kind)
-{
-    static const KindInfo contacts{DataStore::Contacts, "ContTree", "Delete folder within all contacts in it?"};
-    static const KindInfo notes{DataStore::Notes, "NotesTree", "Delete folder within all notes in it?"};
-    return kind == FolderKind::Contacts ? contacts : notes;
-}
 
 const QString FolderField = QStringLiteral("FOLDER");
 
@@ -46,24 +31,6 @@ std::optional<int> storedFolder(const QVariant &value)
 
 } // namespace
 
-CommandGroup::CommandGroup(QList<QAction *> actions, QList<QAbstractButton *> buttons)
-{
-    for (QAction *a : actions)
-        m_actions.append(a);
-    for (QAbstractButton *b : buttons)
-        m_buttons.append(b);
-}
-
-void CommandGroup::setEnabled(bool on) const
-{
-    for (const QPointer<QAction> &a : m_actions)
-        if (a)
-            a->setEnabled(on);
-    for (const QPointer<QAbstractButton> &b : m_buttons)
-        if (b)
-            b->setEnabled(on);
-}
-
 // Raised while records are moved or renumbered, so the folder rule leaves FOLDER alone.
 class FolderTreeBinding::MoveGuard {
 public:
@@ -76,18 +43,18 @@ private:
     FolderTreeBinding &m_binding;
 };
 
-FolderTreeBinding::FolderTreeBinding(DataStore &store, FolderKind kind, const QString &installDir,
-                                     QWidget *viewParent)
+FolderTreeBinding::FolderTreeBinding(DataStore &store, const FolderTreeDescription &description,
+                                     const QString &installDir, QWidget *viewParent)
     : QObject(viewParent),
       m_store(store),
-      m_kind(kind),
-      m_filePath(folderFilePath(installDir, kind))
+      m_description(description),
+      m_filePath(folderFilePath(installDir, QString::fromLatin1(description.fileName)))
 {
     m_model = new FolderTreeModel(m_tree, this);
     m_model->setEditable(true);
 
     m_view = new QTreeView(viewParent);
-    m_view->setObjectName(QString::fromLatin1(kindInfo(kind).treeName));
+    m_view->setObjectName(QString::fromLatin1(description.treeName));
     m_view->setModel(m_model);
     m_view->setHeaderHidden(true);
     m_view->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -105,26 +72,19 @@ FolderTreeBinding::FolderTreeBinding(DataStore &store, FolderKind kind, const QS
     connect(m_model, &QAbstractItemModel::rowsMoved, this, &FolderTreeBinding::treeChanged);
     connect(m_model, &QAbstractItemModel::modelReset, this, &FolderTreeBinding::treeChanged);
 
-    const DataStore::FolderAnswer answer = [this] { return folderAnswer(); };
-    if (kind == FolderKind::Contacts)
-        m_store.setContactsFolderAnswer(answer);
-    else
-        m_store.setNotesFolderAnswer(answer);
+    m_store.setFolderAnswer(description.table, [this] { return folderAnswer(); });
 }
 
 FolderTreeBinding::~FolderTreeBinding()
 {
-    if (m_kind == FolderKind::Contacts)
-        m_store.setContactsFolderAnswer({});
-    else
-        m_store.setNotesFolderAnswer({});
+    m_store.setFolderAnswer(m_description.table, {});
     if (m_view && !m_view->parent())
         delete m_view;
 }
 
 Table &FolderTreeBinding::table() const
 {
-    return m_store.table(kindInfo(m_kind).table);
+    return m_store.table(m_description.table);
 }
 
 void FolderTreeBinding::setPopupMenu(QMenu *menu)
@@ -197,10 +157,7 @@ void FolderTreeBinding::applySelection(const QModelIndex &index)
         return;
 
     Table &t = table();
-    const bool folder = number > 0;
-    m_newRecord.setEnabled(folder);
-    m_deleteFolder.setEnabled(folder);
-    if (folder) {
+    if (number > 0) {
         t.setFilter(folderFilter(number));
         t.setFiltered(true);
     } else {
@@ -270,7 +227,7 @@ void FolderTreeBinding::deleteFolder()
         postPending();
         const int size = m_tree.subtreeSize(number);
         const QString question = recordsInFolders(number, size) > 0
-            ? QString::fromLatin1(kindInfo(m_kind).deleteWithRecordsQuestion)
+            ? QString::fromLatin1(m_description.deleteWithRecordsQuestion)
             : QStringLiteral("Delete selected folder?");
         if (messageBox(QStringLiteral("Quillbook"), question, QMessageBox::Question,
                        QMessageBox::Yes | QMessageBox::No, m_view) != QMessageBox::Yes)
@@ -331,7 +288,9 @@ void FolderTreeBinding::moveRecords()
 {
     // The dialog reads the file, so it must show the folders as they are now.
     save();
-    std::unique_ptr<TFolderMoveForm> dialog = createMoveForm(m_kind, m_filePath, m_view->window());
+    auto dialog = std::make_unique<TFolderMoveForm>(QString::fromLatin1(m_description.moveCaption),
+                                                    m_description.moveHelpContext, m_filePath, m_view->window());
+    dialog->setObjectName(QString::fromLatin1(m_description.moveFormName));
     const int result = m_runMoveDialog ? m_runMoveDialog(*dialog) : dialog->exec();
     const std::optional<int> target = dialog->selectedFolder();
     dialog.reset();

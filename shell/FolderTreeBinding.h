@@ -13,8 +13,6 @@
 #include <memory>
 #include <optional>
 
-class QAbstractButton;
-class QAction;
 class QMenu;
 class QWidget;
 
@@ -23,40 +21,39 @@ namespace qb {
 class FolderTreeModel;
 class TFolderMoveForm;
 
-// Commands that are enabled and disabled together: tool buttons and menu items.
-class CommandGroup {
-public:
-    CommandGroup() = default;
-    CommandGroup(QList<QAction *> actions, QList<QAbstractButton *> buttons);
-    void setEnabled(bool on) const;
-
-private:
-    QList<QPointer<QAction>> m_actions;
-    QList<QPointer<QAbstractButton>> m_buttons;
+// What differs between the folder trees of the windows that have one.
+struct FolderTreeDescription {
+    DataStore::TableId table;
+    const char *fileName;                   // "contacts.fld", beside the tables
+    const char *treeName;                   // the tree view's objectName
+    const char *deleteWithRecordsQuestion;  // asked before deleting a folder that holds records
+    // The Move dialog.
+    const char *moveFormName;
+    const char *moveCaption;
+    int moveHelpContext;
 };
 
-// The folder tree of the Contacts or the Notes window bound to its table: the tree view with
-// in-place rename, the folder file, the selection rules (folder filter, command enabling), the
-// folder a posted record goes into, and the New folder, Delete folder and Move commands.
+// A window's folder tree bound to its table: the tree view with in-place rename, the folder
+// file, the selection rules (the folder filter), the folder a posted record goes into, and the
+// New folder, Delete folder and Move commands. The window enables its commands on
+// folderSelected().
 class FolderTreeBinding : public QObject {
     Q_OBJECT
 
 public:
-    // Creates the view (objectName "ContTree" or "NotesTree") as a child of `viewParent` and
-    // answers the table's folder rule from now on. Call load() once the commands are set.
-    FolderTreeBinding(DataStore &store, FolderKind kind, const QString &installDir, QWidget *viewParent);
+    // Creates the view as a child of `viewParent` and answers the table's folder rule from now
+    // on. Call load() once the window listens to folderSelected().
+    FolderTreeBinding(DataStore &store, const FolderTreeDescription &description, const QString &installDir,
+                      QWidget *viewParent);
     ~FolderTreeBinding() override;
 
-    FolderKind kind() const { return m_kind; }
+    const FolderTreeDescription &description() const { return m_description; }
     Table &table() const;
     QString filePath() const { return m_filePath; }
     FolderTree &tree() { return m_tree; }
     FolderTreeModel *model() const { return m_model; }
     QTreeView *view() const { return m_view; }
 
-    // The New record command and the Delete folder command, each with its menu item.
-    void setNewRecordCommands(const CommandGroup &commands) { m_newRecord = commands; }
-    void setDeleteFolderCommands(const CommandGroup &commands) { m_deleteFolder = commands; }
     // The records selected in the window's list, in the order they were selected.
     using SelectedRecords = std::function<QList<Bookmark>()>;
     void setSelectedRecords(SelectedRecords provider) { m_selectedRecords = std::move(provider); }
@@ -111,7 +108,7 @@ private:
     void renumberRecords(const FolderRenumbering &renumbering);
 
     DataStore &m_store;
-    FolderKind m_kind;
+    FolderTreeDescription m_description;
     QString m_filePath;
     FolderTree m_tree;
     FolderTreeModel *m_model;
@@ -119,8 +116,6 @@ private:
     QPersistentModelIndex m_selected;
     bool m_moveGuard = false;
     bool m_restructuring = false;
-    CommandGroup m_newRecord;
-    CommandGroup m_deleteFolder;
     SelectedRecords m_selectedRecords;
     MoveDialogRunner m_runMoveDialog;
     QPointer<QMenu> m_popupMenu;

@@ -10,7 +10,6 @@
 #include "shell/ConfigForm.h"
 #include "shell/CurrentPrinter.h"
 #include "shell/FolderTreeBinding.h"
-#include "shell/LayoutSettings.h"
 #include "shell/ModuleWindow.h"
 #include "shell/SettingsStore.h"
 #include "shell/SharedDialogs.h"
@@ -43,8 +42,10 @@ constexpr int MainHelpContext = 42;
 
 } // namespace
 
-TMainForm::TMainForm(QWidget *parent) : QMainWindow(parent)
+TMainForm::TMainForm(DataStore &data, QList<ModuleDescription> modules, QWidget *parent)
+    : QMainWindow(parent), m_data(data), m_descriptions(std::move(modules))
 {
+    m_modules.resize(m_descriptions.size());
     setObjectName(QStringLiteral("MainForm"));
     setWindowTitle(QStringLiteral("Quillbook"));
     setWindowIcon(QApplication::windowIcon());
@@ -73,11 +74,14 @@ TMainForm::TMainForm(QWidget *parent) : QMainWindow(parent)
     m_dialogs = new SharedDialogs(this);
     SettingsStore::read(m_settings);
 
-    // 5. The tables; an unreadable file ends the start-up.
+    // 5. The modules' table rules, then the tables; an unreadable file ends the start-up.
+    for (const ModuleDescription &module : m_descriptions)
+        if (module.tableRules)
+            module.tableRules(m_data);
     m_data.loadAll(installDir());
 
-    // 6. Pictures; 7. the valid characters were set on the tables when they were made.
-    loadPictures();
+    // 6. The pictures are drawn where they are used; 7. the valid characters were set on the
+    // tables when they were made.
 
     // 8. Placement.
     placeWindow();
@@ -115,22 +119,14 @@ void TMainForm::connectCommands()
     bind("MMRunQS", &TMainForm::MMRunQSClick);
     bind("MMRunSynch", &TMainForm::MMRunSynchClick);
     bind("MMExitItem", &TMainForm::MMExitItemClick);
-    bind("MMContactsModeItem", &TMainForm::MMContactsModeItemClick);
-    bind("MMNotesModeItem", &TMainForm::MMNotesModeItemClick);
-    bind("MMCalendarModeItem", &TMainForm::MMCalendarModeItemClick);
-    bind("MMCallsModeItem", &TMainForm::MMCallsModeItemClick);
-    bind("MMMailModeItem", &TMainForm::MMMailModeItemClick);
     bind("MMTileItem", &TMainForm::MMTileItemClick);
     bind("MMCascadeItem", &TMainForm::MMCascadeItemClick);
     bind("MMMinimAllItem", &TMainForm::MMMinimAllItemClick);
     bind("MMArrangeItem", &TMainForm::MMArrangeItemClick);
     bind("MMContentsItem", &TMainForm::MMContentsItemClick);
-}
-
-QPixmap TMainForm::calendarMark(int resourceId) const
-{
-    const int i = resourceId - 2001;
-    return i >= 0 && i < int(m_calendarMarks.size()) ? m_calendarMarks[i] : QPixmap();
+    for (qsizetype i = 0; i < m_descriptions.size(); ++i)
+        connect(action(QString::fromLatin1(m_descriptions[i].windowItem.name)), &QAction::triggered, this,
+                [this, i] { bringModuleForward(i); });
 }
 
 void TMainForm::placeWindow()
@@ -147,9 +143,35 @@ void TMainForm::placeWindow()
 
 // --- module windows -----------------------------------------------------------------------------
 
+void TMainForm::createModuleWindows()
+{
+    for (qsizetype i = m_descriptions.size() - 1; i >= 0; --i) {
+        const ModuleDescription &module = m_descriptions[i];
+        auto context = std::make_unique<ModuleContext>(module, m_data, m_settings, *m_dialogs, *this);
+        QList<ModuleContext::MenuItem> items;
+        for (const MenuEntry &row : module.menu)
+            if (row.kind == MenuEntry::Item && row.command >= 0)
+                items.append({row.command, action(QString::fromLatin1(row.name))});
+        context->setMenuItems(items);
+        // The window adds itself to the frame, which owns it from then on.
+        module.createWindow(*context);
+        m_contexts.push_back(std::move(context));
+    }
+}
+
 void TMainForm::addModuleWindow(ModuleWindow *window)
 {
-    m_modules[static_cast<int>(window->module())] = window;
+    for (qsizetype i = 0; i < m_descriptions.size(); ++i)
+        if (&m_descriptions[i] == &window->description())
+            m_modules[i] = window;
+}
+
+ModuleWindow *TMainForm::moduleWindow(const QString &className) const
+{
+    for (ModuleWindow *w : m_modules)
+        if (w && w->objectName() == className)
+            return w;
+    return nullptr;
 }
 
 bool TMainForm::allModulesCreated() const
@@ -159,12 +181,11 @@ bool TMainForm::allModulesCreated() const
 
 void TMainForm::moduleActivated(ModuleWindow &window)
 {
-    for (Module m : AllModules) {
-        const ModuleInfo &info = moduleInfo(m);
-        const bool own = m == window.module();
-        setModuleMenuEnabled(menu(QString::fromLatin1(info.menuName)), own);
-        action(QString::fromLatin1(info.windowItemName))->setChecked(own);
-        action(QString::fromLatin1(info.buttonName))->setChecked(own);
+    for (const ModuleDescription &module : m_descriptions) {
+        const bool own = &module == &window.description();
+        setModuleMenuEnabled(menu(QString::fromLatin1(module.menuName)), own);
+        action(QString::fromLatin1(module.windowItem.name))->setChecked(own);
+        action(QString::fromLatin1(module.buttonName))->setChecked(own);
     }
     setStateLine(window.stateLine());
 }
@@ -193,19 +214,13 @@ void TMainForm::setModuleMenuEnabled(QMenu *menu, bool enabled)
     }
 }
 
-void TMainForm::bringModuleForward(Module module)
+void TMainForm::bringModuleForward(qsizetype module)
 {
-    if (ModuleWindow *w = moduleWindow(module))
+    if (ModuleWindow *w = m_modules.value(module))
         w->bringForward();
-    for (Module m : AllModules)
-        action(QString::fromLatin1(moduleInfo(m).buttonName))->setChecked(m == module);
+    for (qsizetype i = 0; i < m_descriptions.size(); ++i)
+        action(QString::fromLatin1(m_descriptions[i].buttonName))->setChecked(i == module);
 }
-
-void TMainForm::MMContactsModeItemClick() { bringModuleForward(Module::Contacts); }
-void TMainForm::MMNotesModeItemClick() { bringModuleForward(Module::Notes); }
-void TMainForm::MMCalendarModeItemClick() { bringModuleForward(Module::Calendar); }
-void TMainForm::MMCallsModeItemClick() { bringModuleForward(Module::Calls); }
-void TMainForm::MMMailModeItemClick() { bringModuleForward(Module::Mail); }
 
 void TMainForm::MMTileItemClick()
 {
@@ -479,7 +494,8 @@ void TMainForm::storeLayout()
     for (ModuleWindow *w : m_modules) {
         if (!w)
             continue;
-        modulePlacement(m_settings, w->module()) = w->placement();
+        if (WindowPlacement Settings::*stored = w->description().placement)
+            m_settings.*stored = w->placement();
         w->storePanelSizes(m_settings);
     }
     SettingsStore::writeLayout(m_settings);

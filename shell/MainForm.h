@@ -1,12 +1,12 @@
 #pragma once
 
 #include "data/DataStore.h"
-#include "shell/ModuleInfo.h"
+#include "shell/ModuleContext.h"
+#include "shell/ModuleDescription.h"
 #include "shell/Settings.h"
 
 #include <QMainWindow>
-#include <QPixmap>
-#include <array>
+#include <vector>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -24,15 +24,15 @@ class ModuleWindow;
 class SharedDialogs;
 class TrayMode;
 
-// The main window of qbook: an MDI frame that owns the tables, holds the settings in memory, and
-// carries the main menu, the tool bar and the status bar through which every module window's
-// commands are reached. Building it loads the six tables; a table that cannot be read raises
-// DbError out of the constructor.
-class TMainForm : public QMainWindow {
+// The main window of qbook: an MDI frame that holds the settings in memory, carries the main
+// menu, the tool bar and the status bar, hosts the module windows and runs the shutdown. It is
+// built with the modules it hosts (in the order of their menus) and the data store it loads the
+// six tables into; a table that cannot be read raises DbError out of the constructor.
+class TMainForm : public QMainWindow, public ModuleHost {
     Q_OBJECT
 
 public:
-    explicit TMainForm(QWidget *parent = nullptr);
+    TMainForm(DataStore &data, QList<ModuleDescription> modules, QWidget *parent = nullptr);
     ~TMainForm() override;
 
     DataStore &dataStore() { return m_data; }
@@ -40,7 +40,7 @@ public:
     const Settings &settings() const { return m_settings; }
     QString installDir() const;
 
-    QMdiArea *mdiArea() const { return m_mdiArea; }
+    QMdiArea *mdiArea() const override { return m_mdiArea; }
     QAction *action(const QString &objectName) const;
     QMenu *menu(const QString &objectName) const;
     QToolBar *toolBar() const { return m_toolBar; }
@@ -48,31 +48,39 @@ public:
     QLabel *hintPanel() const { return m_hintPanel; }
     TrayMode &trayMode() const { return *m_tray; }
 
-    // Shared resources of the module windows.
     int scrollBarWidth() const { return m_scrollBarWidth; }
     // MainOpenDialog, MainSaveDialog and MainFontDialog of the note panels.
     SharedDialogs &sharedDialogs() const { return *m_dialogs; }
-    // The calendar marks 2001 (done), 2002 (recurring), 2003 (notify), 2004 (high), 2005 (low).
-    QPixmap calendarMark(int resourceId) const;
-    QIcon moduleIcon(Module module) const;
+    const QList<ModuleDescription> &modules() const { return m_descriptions; }
+    // The main menu as built: the frame's rows and the modules'.
+    QList<MenuEntry> menuEntries() const;
 
-    // Module windows register themselves here once created; the frame forwards to them.
-    void addModuleWindow(ModuleWindow *window);
-    ModuleWindow *moduleWindow(Module module) const { return m_modules[static_cast<int>(module)]; }
+    // Creates the module windows, the last module's first, so the first module's is active.
+    void createModuleWindows();
+    // The module windows in the order of their modules (null until created).
+    QList<ModuleWindow *> moduleWindows() const { return m_modules; }
+    // The window whose objectName is `className` ("TNotesForm").
+    ModuleWindow *moduleWindow(const QString &className) const;
+    template <typename Window>
+    Window *moduleWindow() const
+    {
+        for (ModuleWindow *w : m_modules)
+            if (auto *found = qobject_cast<Window *>(w))
+                return found;
+        return nullptr;
+    }
     bool allModulesCreated() const;
-    // The bookkeeping every module window runs when it is activated.
-    void moduleActivated(ModuleWindow &window);
-    void setStateLine(const QString &text);
 
-    // Starts an outgoing message in the Mail window to `to`, with `subject` when given. The Mail
-    // window supplies the handler; without one nothing happens.
-    using OutgoingMessageHandler = std::function<void(const QString &to, const std::optional<QString> &subject)>;
-    void setOutgoingMessageHandler(OutgoingMessageHandler handler) { m_outgoingMessage = std::move(handler); }
-    void startOutgoingMessage(const QString &to, const std::optional<QString> &subject = std::nullopt) const;
+    // ModuleHost
+    void addModuleWindow(ModuleWindow *window) override;
+    void moduleActivated(ModuleWindow &window) override;
+    void setStateLine(const QString &text) override;
+    bool isShuttingDown() const override { return m_shutdownState != ShutdownState::Running; }
+    void setOutgoingMessageHandler(OutgoingMessageHandler handler) override { m_outgoingMessage = std::move(handler); }
+    void startOutgoingMessage(const QString &to, const std::optional<QString> &subject) const override;
 
     // Posts the update notification "QBK_UPNOTIFY" to the other programs.
     void postUpdateNotification();
-    bool isShuttingDown() const { return m_shutdownState != ShutdownState::Running; }
 
     // From now on every posted change and every folder change reaches its file shortly after
     // it is made. Called once the module windows exist.
@@ -94,11 +102,6 @@ public slots:
     void MMRunSynchClick();
     void MMExitItemClick();
     // Window menu and module buttons.
-    void MMContactsModeItemClick();
-    void MMNotesModeItemClick();
-    void MMCalendarModeItemClick();
-    void MMCallsModeItemClick();
-    void MMMailModeItemClick();
     void MMTileItemClick();
     void MMCascadeItemClick();
     void MMMinimAllItemClick();
@@ -119,9 +122,8 @@ private:
     void buildToolBar();
     void buildStatusBar();
     void connectCommands();
-    void loadPictures();
     void placeWindow();
-    void bringModuleForward(Module module);
+    void bringModuleForward(qsizetype module);
     void setModuleMenuEnabled(QMenu *menu, bool enabled);
     void startSibling(const char *programName);
     // False when the user chose to keep the program open after a failed save.
@@ -132,7 +134,9 @@ private:
                            const QStringList &folderErrors);
     void storeLayout();
 
-    DataStore m_data;
+    DataStore &m_data;
+    QList<ModuleDescription> m_descriptions;
+    std::vector<std::unique_ptr<ModuleContext>> m_contexts;
     Settings m_settings;
     QMdiArea *m_mdiArea = nullptr;
     QToolBar *m_toolBar = nullptr;
@@ -142,8 +146,7 @@ private:
     QActionGroup *m_moduleButtons = nullptr;
     TrayMode *m_tray = nullptr;
     SharedDialogs *m_dialogs = nullptr;
-    std::array<ModuleWindow *, 5> m_modules{};
-    std::array<QPixmap, 5> m_calendarMarks;
+    QList<ModuleWindow *> m_modules;
     int m_scrollBarWidth = 0;
     ShutdownState m_shutdownState = ShutdownState::Running;
     bool m_unattended = false;

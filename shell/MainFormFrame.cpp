@@ -1,19 +1,19 @@
 #include "shell/MainForm.h"
 
 #include "shell/MainMenuTable.h"
-#include "shell/ModuleGlyphs.h"
+#include "shell/FrameGlyphs.h"
+#include "shell/ModuleWindow.h"
 
 #include <QAction>
 #include <QActionGroup>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
-#include <QPainter>
 #include <QStatusBar>
 #include <QStyle>
 #include <QToolBar>
 
-// The main window's menus, tool bar, status bar and shared pictures.
+// The main window's menus, tool bar and status bar.
 namespace qb {
 
 namespace {
@@ -34,7 +34,7 @@ void TMainForm::buildMenus()
     QHash<QString, QMenu *> menus;
     QHash<QString, QActionGroup *> radioGroups;
 
-    for (const MenuEntry &entry : mainMenuEntries()) {
+    for (const MenuEntry &entry : menuEntries()) {
         const QString parentName = QString::fromLatin1(entry.parent);
         QMenu *parentMenu = menus.value(parentName);
         switch (entry.kind) {
@@ -72,8 +72,9 @@ void TMainForm::buildMenus()
         }
     }
     m_windowItems = radioGroups.value(QStringLiteral("MMModeItem"));
-    for (Module m : AllModules)
-        action(QString::fromLatin1(moduleInfo(m).windowItemName))->setIcon(moduleIcon(m));
+    for (const ModuleDescription &module : m_descriptions)
+        if (module.icon)
+            action(QString::fromLatin1(module.windowItem.name))->setIcon(module.icon());
 }
 
 void TMainForm::buildToolBar()
@@ -96,7 +97,7 @@ void TMainForm::buildToolBar()
         {QStringLiteral("MHelpButton"), frameGlyph(FrameGlyph::Help)},
     };
 
-    for (const ToolButtonEntry &entry : mainToolBarEntries()) {
+    for (const ToolButtonEntry &entry : mainToolBarEntries(m_descriptions)) {
         if (!entry.name) {
             m_toolBar->addSeparator();
             continue;
@@ -111,10 +112,11 @@ void TMainForm::buildToolBar()
         QAction *same = action(QString::fromLatin1(entry.action));
         connect(button, &QAction::triggered, same, &QAction::trigger);
     }
-    for (Module m : AllModules) {
-        QAction *button = action(QString::fromLatin1(moduleInfo(m).buttonName));
+    for (const ModuleDescription &module : m_descriptions) {
+        QAction *button = action(QString::fromLatin1(module.buttonName));
         button->setCheckable(true);
-        button->setIcon(moduleIcon(m));
+        if (module.icon)
+            button->setIcon(module.icon());
         m_moduleButtons->addAction(button);
     }
     action(QStringLiteral("MCalcButton"))->setCheckable(true);
@@ -137,51 +139,9 @@ void TMainForm::buildStatusBar()
     bar->addWidget(m_hintPanel, 1);
 }
 
-QIcon TMainForm::moduleIcon(Module module) const
+QList<MenuEntry> TMainForm::menuEntries() const
 {
-    return moduleGlyph(module);
-}
-
-void TMainForm::loadPictures()
-{
-    // Drawn rather than shipped: a tick, a circular arrow, a bell, and the two priority arrows.
-    const auto draw = [](QSize size, auto &&paint) {
-        QPixmap pm(size);
-        pm.fill(Qt::transparent);
-        QPainter p(&pm);
-        p.setRenderHint(QPainter::Antialiasing);
-        paint(p);
-        return pm;
-    };
-    m_calendarMarks[0] = draw(QSize(16, 19), [](QPainter &p) {
-        p.setPen(QPen(QColor(0x2e, 0x7d, 0x32), 2.2));
-        p.drawPolyline(QPolygonF({QPointF(3, 10), QPointF(7, 14), QPointF(13, 5)}));
-    });
-    m_calendarMarks[1] = draw(QSize(16, 19), [](QPainter &p) {
-        p.setPen(QPen(QColor(0x15, 0x65, 0xc0), 1.8));
-        p.drawArc(QRectF(3, 5, 10, 10), 30 * 16, 280 * 16);
-        p.setBrush(QColor(0x15, 0x65, 0xc0));
-        p.drawPolygon(QPolygonF({QPointF(11, 3), QPointF(14, 7), QPointF(9, 8)}));
-    });
-    m_calendarMarks[2] = draw(QSize(16, 19), [](QPainter &p) {
-        p.setPen(Qt::NoPen);
-        p.setBrush(QColor(0xf9, 0xa8, 0x25));
-        p.drawChord(QRectF(3, 4, 10, 12), 0, 180 * 16);
-        p.drawRect(QRectF(3, 9.5, 10, 4));
-        p.drawEllipse(QRectF(6.5, 13.5, 3, 3));
-    });
-    m_calendarMarks[3] = draw(QSize(7, 19), [](QPainter &p) {
-        p.setPen(Qt::NoPen);
-        p.setBrush(QColor(0xc6, 0x28, 0x28));
-        p.drawPolygon(QPolygonF({QPointF(3.5, 4), QPointF(7, 10), QPointF(0, 10)}));
-        p.drawRect(QRectF(2, 10, 3, 5));
-    });
-    m_calendarMarks[4] = draw(QSize(7, 19), [](QPainter &p) {
-        p.setPen(Qt::NoPen);
-        p.setBrush(QColor(0x15, 0x65, 0xc0));
-        p.drawRect(QRectF(2, 4, 3, 5));
-        p.drawPolygon(QPolygonF({QPointF(0, 9), QPointF(7, 9), QPointF(3.5, 15)}));
-    });
+    return mainMenuEntries(m_descriptions);
 }
 
 } // namespace qb

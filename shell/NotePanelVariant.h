@@ -4,8 +4,8 @@
 
 namespace qb {
 
-// What differs between the rich-text note panels of the four module windows: the names of
-// their controls and a few behaviours.
+// What differs between the rich-text note panels of the module windows: the names of their
+// controls and a few behaviours. Each module describes its own panel.
 struct NotePanelVariant {
     QString buttonPrefix;       // tool buttons: prefix + "LoadButton", … "BulletsButton"
     QString popupPrefix;        // pop-up items: prefix + "CutItem", … "FontItem"
@@ -26,10 +26,9 @@ struct NotePanelVariant {
     bool keepsSelection = true;
     QString copyItemHint;
 
-    static NotePanelVariant contacts();
-    static NotePanelVariant notes();
-    static NotePanelVariant calendar();
-    static NotePanelVariant calls();
+    // The usual panel: every name starts with `prefix` ("<prefix>DBMemo", "<prefix>PopupMenu",
+    // "<prefix>FontItem", ...); the tool bar and ruler names are the module's.
+    static NotePanelVariant standard(const QString &prefix);
 };
 
 } // namespace qb

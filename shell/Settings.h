@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QRect>
 #include <QString>
 #include <QtGlobal>
 #include <array>
@@ -17,6 +18,8 @@ struct WindowPlacement {
 
     friend bool operator==(const WindowPlacement &, const WindowPlacement &) = default;
 };
+
+inline QRect boundsOf(const WindowPlacement &p) { return {p.left, p.top, p.width, p.height}; }
 
 // qbook's settings in memory, each member starting at its default. The main window fills
 // them from the SettingsStore at start; module code reads them from here, never the store.

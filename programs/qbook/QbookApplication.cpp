@@ -1,15 +1,12 @@
 #include "programs/qbook/QbookApplication.h"
 
-#include "calendar/CalendarForm.h"
-#include "calls/CallsForm.h"
-#include "contacts/ContactsForm.h"
+#include "data/DataStore.h"
 #include "data/RecoveryCopy.h"
-#include "mail/MailForm.h"
-#include "notes/NotesForm.h"
 #include "platform/system/GuardedApplication.h"
 #include "platform/system/MessageBox.h"
 #include "platform/system/NamedMutex.h"
 #include "platform/system/TerminationSignals.h"
+#include "programs/qbook/QbookModules.h"
 #include "shell/MainForm.h"
 #include "shell/SettingsStore.h"
 #include "shell/SplashForm.h"
@@ -19,15 +16,27 @@
 
 namespace qb {
 
-std::unique_ptr<TMainForm> createQbookWindows()
+QbookStart::QbookStart() = default;
+QbookStart::QbookStart(QbookStart &&) noexcept = default;
+QbookStart::~QbookStart()
 {
-    auto main = std::make_unique<TMainForm>();
+    mainForm.reset();
+}
+
+QbookStart &QbookStart::operator=(QbookStart &&other) noexcept
+{
+    // The old window goes before the data it shows.
+    mainForm = std::move(other.mainForm);
+    data = std::move(other.data);
+    splashShown = other.splashShown;
+    return *this;
+}
+
+std::unique_ptr<TMainForm> createQbookWindows(DataStore &data)
+{
+    auto main = std::make_unique<TMainForm>(data, qbookModules());
     // Module windows are MDI children: the main window owns and destroys them.
-    new TMailForm(*main);
-    new TCallsForm(*main);
-    new TCalendarForm(*main);
-    new TNotesForm(*main);
-    new TContactsForm(*main);
+    main->createModuleWindows();
     main->startAutoSave();
     return main;
 }
@@ -42,9 +51,11 @@ QbookStart openQbook(bool showSplash)
         start.splashShown = true;
     }
     try {
-        start.mainForm = createQbookWindows();
+        start.data = std::make_unique<DataStore>();
+        start.mainForm = createQbookWindows(*start.data);
     } catch (const std::exception &e) {
         splash.reset();
+        start.data.reset();
         const auto *db = dynamic_cast<const DbError *>(&e);
         showErrorBox(db ? db->message() : QString::fromLocal8Bit(e.what()));
         return start;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "programs/qbook/QbookFixture.h"
+#include "programs/qbook/fixture/QbookFixture.h"
 
 #include "contacts/ContactsForm.h"
 #include "platform/dbui/DBGrid.h"
@@ -42,9 +42,7 @@ protected:
     qb::TContactsForm &startContacts()
     {
         start();
-        auto *form = dynamic_cast<qb::TContactsForm *>(main->moduleWindow(qb::Module::Contacts));
-        EXPECT_TRUE(form);
-        return *form;
+        return moduleWindow<qb::TContactsForm>();
     }
 
     // Stops the program (saving everything) and starts it again.
@@ -56,7 +54,7 @@ protected:
     }
 
     qb::Table &table() { return main->dataStore().contactsTable(); }
-    qb::TContactsForm &form() { return *dynamic_cast<qb::TContactsForm *>(main->moduleWindow(qb::Module::Contacts)); }
+    qb::TContactsForm &form() { return moduleWindow<qb::TContactsForm>(); }
 
     // Appends records with the root selected, so their FOLDER stays as given.
     void addContacts(std::initializer_list<Contact> contacts)

@@ -80,7 +80,7 @@ TEST_F(AutoSaveFixture, ARecordStillBeingTypedIsNeitherPostedNorWritten)
 
 TEST_F(AutoSaveFixture, AFolderFileIsWrittenWhenItsTextChangesAndOnlyThen)
 {
-    const QString path = qb::folderFilePath(installDir, qb::FolderKind::Notes);
+    const QString path = qb::folderFilePath(installDir, QStringLiteral("notes.fld"));
     QByteArray text("All\r\n");
     saver->addFolderFile(path, [&text] { return text; });
     const QByteArray before = qbtest::fileBytes(path);

@@ -173,8 +173,7 @@ TEST_F(DataStoreFixture, FolderRuleFilesPostedRecordsIntoTheSelectedFolder)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.table);
         const std::optional<int> selected = c.selected;
-        store.setContactsFolderAnswer([selected] { return selected; });
-        store.setNotesFolderAnswer([selected] { return selected; });
+        store.setFolderAnswer(c.table, [selected] { return selected; });
         qb::Table &t = store.table(c.table);
         t.append();
         t.setValue(u"FOLDER", 7);
@@ -191,85 +190,66 @@ TEST_F(DataStoreFixture, FolderRuleDoesNothingWithoutAWindow)
     EXPECT_TRUE(contacts.isNull(field(DataStore::Contacts, "FOLDER")));
 }
 
-TEST_F(DataStoreFixture, CalendarRecordsTakeTheSelectedDayUnlessGuarded)
+TEST_F(DataStoreFixture, FolderRuleAnswersOnlyForItsOwnTable)
 {
-    const QDate selected(2000, 3, 5);
-    bool guardRaised = false;
-    store.setCalendarDateAnswer([&]() -> std::optional<QDate> {
-        if (guardRaised)
-            return std::nullopt;
-        return selected;
+    store.setFolderAnswer(DataStore::Notes, [] { return std::optional<int>(4); });
+    qb::Table &contacts = store.contactsTable();
+    contacts.append();
+    contacts.post();
+    EXPECT_TRUE(contacts.isNull(field(DataStore::Contacts, "FOLDER")));
+}
+
+// A rule that counts the posts it sees and notes whether the target was being edited then.
+struct PostWatch {
+    int posts = 0;
+    bool targetEditing = false;
+};
+
+TEST_F(DataStoreFixture, AddedRulesRunOnTheTableAndOnEveryDataSetBoundToItLater)
+{
+    PostWatch watch;
+    store.addRule(DataStore::Calls, [&watch](qb::Table &source, qb::Table &target) {
+        QObject::connect(&source, &qb::Table::beforePost, &source, [&watch, &target] {
+            ++watch.posts;
+            watch.targetEditing = target.isEditing();
+        });
     });
-    for (DataStore::TableId id : {DataStore::ToDo, DataStore::Schedule}) {
-        qb::Table &t = store.table(id);
-        t.append();
-        t.setValue(u"DATE", QDate(1999, 1, 1));
-        t.post();
-        EXPECT_EQ(t.value(u"DATE").toDate(), selected) << id;
+    qb::Table &calls = store.callsTable();
+    calls.append();
+    calls.post();
+    EXPECT_EQ(watch.posts, 1);
+    EXPECT_TRUE(watch.targetEditing);
 
-        guardRaised = true;
-        t.append();
-        t.setValue(u"DATE", QDate(1999, 1, 1));
-        t.post();
-        EXPECT_EQ(t.value(u"DATE").toDate(), QDate(1999, 1, 1)) << id;
-        guardRaised = false;
-    }
-}
-
-TEST_F(DataStoreFixture, MailPostedWithoutStateGoesToOutgoing)
-{
-    qb::Table &mail = store.mailTable();
-    QSignalSpy commands(&store, &DataStore::mailCommandsChanged);
-    mail.append();
-    mail.post();
-    EXPECT_EQ(mail.value(u"STATE").toInt(), 1);
-
-    mail.append();
-    mail.setValue(u"STATE", 0);
-    mail.post();
-    EXPECT_EQ(mail.value(u"STATE").toInt(), 0);
-    // After each insert and each post.
-    EXPECT_EQ(commands.count(), 4);
-}
-
-TEST_F(DataStoreFixture, CalendarAndCallsHooksFollowTheirTables)
-{
-    QSignalSpy inserted(&store, &DataStore::calendarRecordInserted);
-    QSignalSpy scrolled(&store, &DataStore::calendarRecordScrolled);
-    QSignalSpy callsScrolled(&store, &DataStore::callsScrolled);
-    store.scheduleTable().append();
-    ASSERT_GE(inserted.count(), 1);
-    EXPECT_EQ(inserted.last().at(0).value<DataStore::TableId>(), DataStore::Schedule);
-    store.scheduleTable().post();
-    store.scheduleTable().append();
-    store.scheduleTable().post();
-    scrolled.clear();
-    store.scheduleTable().first();
-    EXPECT_GE(scrolled.count(), 1);
-
-    store.callsTable().append();
-    store.callsTable().post();
-    store.callsTable().append();
-    store.callsTable().post();
-    callsScrolled.clear();
-    store.callsTable().first();
-    EXPECT_GE(callsScrolled.count(), 1);
-}
-
-TEST_F(DataStoreFixture, RulesBoundToAnotherDataSetActOnTheMainTable)
-{
-    qb::Table importSet(DataStore::schema(DataStore::Mail));
-    store.attachRules(importSet, DataStore::Mail);
-    qb::Table &mail = store.mailTable();
-    mail.append();                 // the main table is being inserted into
+    // An import set bound afterwards runs the same rule, acting on the main table.
+    qb::Table importSet(DataStore::schema(DataStore::Calls));
+    store.attachRules(importSet, DataStore::Calls);
     importSet.append();
-    importSet.post();              // the import set's event fills the main table's record
-    EXPECT_EQ(mail.value(u"STATE").toInt(), 1);
-    EXPECT_TRUE(importSet.isNull(importSet.fieldIndex(u"STATE")));
-    mail.cancel();
+    importSet.post();
+    EXPECT_EQ(watch.posts, 2);
+    EXPECT_FALSE(watch.targetEditing);
+    // Another table's set is not bound to it.
+    qb::Table notesSet(DataStore::schema(DataStore::Notes));
+    store.attachRules(notesSet, DataStore::Notes);
+    notesSet.append();
+    notesSet.post();
+    EXPECT_EQ(watch.posts, 2);
+}
+
+TEST_F(DataStoreFixture, FolderRuleBoundToAnImportSetFilesTheMainTablesRecord)
+{
+    store.setFolderAnswer(DataStore::Notes, [] { return std::optional<int>(6); });
+    qb::Table importSet(DataStore::schema(DataStore::Notes));
+    store.attachRules(importSet, DataStore::Notes);
+    qb::Table &notes = store.notesTable();
+    notes.append();
+    importSet.append();
+    importSet.post();
+    EXPECT_EQ(notes.value(u"FOLDER").toInt(), 6);
+    EXPECT_TRUE(importSet.isNull(importSet.fieldIndex(u"FOLDER")));
+    notes.cancel();
 
     // With the main table in browse state the rule leaves it there.
     importSet.append();
     importSet.post();
-    EXPECT_FALSE(mail.isEditing());
+    EXPECT_FALSE(notes.isEditing());
 }

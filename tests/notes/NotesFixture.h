@@ -1,6 +1,6 @@
 #pragma once
 
-#include "programs/qbook/QbookFixture.h"
+#include "programs/qbook/fixture/QbookFixture.h"
 
 #include "notes/NotesForm.h"
 #include "platform/dbui/DBGrid.h"
@@ -47,9 +47,7 @@ protected:
     qb::Table &table() { return main->dataStore().notesTable(); }
     qb::TNotesForm &form() const
     {
-        auto *f = dynamic_cast<qb::TNotesForm *>(main->moduleWindow(qb::Module::Notes));
-        EXPECT_TRUE(f);
-        return *f;
+        return moduleWindow<qb::TNotesForm>();
     }
 
     // Appends notes with the root selected, so their FOLDER stays as given.

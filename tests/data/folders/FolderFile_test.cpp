@@ -136,9 +136,9 @@ TEST(FolderFileWrite, RoundTripKeepsShapeCaptionsAndEmptyCaptions)
 
 TEST(FolderFiles, PathsBesideTheTables)
 {
-    EXPECT_EQ(qb::folderFilePath(QStringLiteral("/opt/qb"), qb::FolderKind::Contacts),
+    EXPECT_EQ(qb::folderFilePath(QStringLiteral("/opt/qb"), QStringLiteral("contacts.fld")),
               QStringLiteral("/opt/qb/Data/contacts.fld"));
-    EXPECT_EQ(qb::folderFilePath(QStringLiteral("/opt/qb/"), qb::FolderKind::Notes),
+    EXPECT_EQ(qb::folderFilePath(QStringLiteral("/opt/qb/"), QStringLiteral("notes.fld")),
               QStringLiteral("/opt/qb/Data/notes.fld"));
 }
 

@@ -1,4 +1,4 @@
-#include "QbookFixture.h"
+#include "programs/qbook/fixture/QbookFixture.h"
 
 #include "data/DataStore.h"
 #include "data/FolderFile.h"
@@ -35,8 +35,8 @@ protected:
 TEST_F(RunningSaves, FoldersAndPostedRecordsReachTheirFilesWhileTheProgramRuns)
 {
     qb::TMainForm &form = start();
-    const QString folders = qb::folderFilePath(installDir, qb::FolderKind::Notes);
-    form.moduleWindow(qb::Module::Notes)->bringForward();
+    const QString folders = qb::folderFilePath(installDir, QStringLiteral("notes.fld"));
+    form.moduleWindow(QStringLiteral("TNotesForm"))->bringForward();
     click("NoteNewFolderButton");
     ASSERT_TRUE(qbtest::waitUntil([&] { return qbtest::fileBytes(folders) == QByteArray("All\r\n\tNew folder\r\n"); }));
 

@@ -1,4 +1,4 @@
-#include "QbookFixture.h"
+#include "programs/qbook/fixture/QbookFixture.h"
 
 #include "platform/system/HelpViewer.h"
 #include "platform/system/Now.h"
@@ -13,24 +13,23 @@
 #include <QTest>
 #include <QToolBar>
 
-using qb::Module;
-
 namespace {
 
 struct SwitchCase {
     const char *command;      // Window-menu item or tool button
-    Module module;
+    const char *window;       // the window's class
     const char *menu;
+    const char *windowItem;
     const char *button;
     const char *stateLinePrefix;
 };
 
 const SwitchCase switchCases[] = {
-    {"MMNotesModeItem", Module::Notes, "MMNotesItem", "MNotesButton", "Notes: 0 rec."},
-    {"MCalendarButton", Module::Calendar, "MMCalendarItem", "MCalendarButton", "Calendar: "},
-    {"MMCallsModeItem", Module::Calls, "MMCallsItem", "MCallsButton", "Calls: 0 rec."},
-    {"MMailButton", Module::Mail, "MMMailItem", "MMailButton", "Mail: disconnected"},
-    {"MMContactsModeItem", Module::Contacts, "MMContactsItem", "MContactsButton", "Contacts: 0 rec."},
+    {"MMNotesModeItem", "TNotesForm", "MMNotesItem", "MMNotesModeItem", "MNotesButton", "Notes: 0 rec."},
+    {"MCalendarButton", "TCalendarForm", "MMCalendarItem", "MMCalendarModeItem", "MCalendarButton", "Calendar: "},
+    {"MMCallsModeItem", "TCallsForm", "MMCallsItem", "MMCallsModeItem", "MCallsButton", "Calls: 0 rec."},
+    {"MMailButton", "TMailForm", "MMMailItem", "MMMailModeItem", "MMailButton", "Mail: disconnected"},
+    {"MMContactsModeItem", "TContactsForm", "MMContactsItem", "MMContactsModeItem", "MContactsButton", "Contacts: 0 rec."},
 };
 
 } // namespace
@@ -41,14 +40,14 @@ TEST_F(QbookFixture, SwitchingModulesEnablesOnlyTheActiveModuleMenu)
     for (const SwitchCase &c : switchCases) {
         SCOPED_TRACE(c.command);
         action(c.command)->trigger();
-        EXPECT_EQ(form.mdiArea()->activeSubWindow(), form.moduleWindow(c.module));
-        for (Module m : qb::AllModules) {
-            const qb::ModuleInfo &info = qb::moduleInfo(m);
-            const bool own = m == c.module;
-            EXPECT_EQ(menu(info.menuName)->menuAction()->isEnabled(), own) << info.menuName;
-            EXPECT_EQ(action(info.windowItemName)->isChecked(), own) << info.windowItemName;
-            EXPECT_EQ(action(info.buttonName)->isChecked(), own) << info.buttonName;
+        EXPECT_EQ(form.mdiArea()->activeSubWindow(), form.moduleWindow(QString::fromLatin1(c.window)));
+        for (const SwitchCase &other : switchCases) {
+            const bool own = &other == &c;
+            EXPECT_EQ(menu(other.menu)->menuAction()->isEnabled(), own) << other.menu;
+            EXPECT_EQ(action(other.button)->isChecked(), own) << other.button;
+            EXPECT_EQ(action(other.windowItem)->isChecked(), own) << other.windowItem;
         }
+
         EXPECT_TRUE(form.statePanel()->text().startsWith(QString::fromLatin1(c.stateLinePrefix)))
             << form.statePanel()->text().toStdString();
     }
@@ -58,7 +57,7 @@ TEST_F(QbookFixture, ActivationByAnyMeansRunsTheBookkeeping)
 {
     qb::TMainForm &form = start();
     // The MDI area itself activates the window, as a click into it would.
-    form.mdiArea()->setActiveSubWindow(form.moduleWindow(Module::Calls));
+    form.mdiArea()->setActiveSubWindow(form.moduleWindow(QStringLiteral("TCallsForm")));
     EXPECT_TRUE(menu("MMCallsItem")->menuAction()->isEnabled());
     EXPECT_FALSE(menu("MMContactsItem")->menuAction()->isEnabled());
     EXPECT_TRUE(action("MCallsButton")->isChecked());
@@ -78,7 +77,7 @@ TEST_F(QbookFixture, CalendarStateLineShowsTheSelectedDayInTheShortFormat)
 TEST_F(QbookFixture, ClosingAModuleWindowOnlyMinimisesIt)
 {
     qb::TMainForm &form = start();
-    qb::ModuleWindow *notes = form.moduleWindow(Module::Notes);
+    qb::ModuleWindow *notes = form.moduleWindow(QStringLiteral("TNotesForm"));
     notes->close();
     EXPECT_TRUE(notes->isMinimized());
     EXPECT_EQ(form.mdiArea()->subWindowList().size(), 5);
@@ -104,7 +103,7 @@ TEST_F(QbookFixture, DisabledModuleMenusDoNotAnswerSharedShortcuts)
 TEST_F(QbookFixture, EveryMenuEntryExistsWithItsCaptionShortcutAndHint)
 {
     start();
-    for (const qb::MenuEntry &entry : qb::mainMenuEntries()) {
+    for (const qb::MenuEntry &entry : main->menuEntries()) {
         if (entry.kind == qb::MenuEntry::Separator)
             continue;
         SCOPED_TRACE(entry.name);
@@ -156,17 +155,18 @@ TEST_F(QbookFixture, WindowCommandsArrangeTheModuleWindows)
     qb::TMainForm &form = start();
     form.resize(900, 700);
     action("MMMinimAllItem")->trigger();
-    for (Module m : qb::AllModules)
-        EXPECT_TRUE(form.moduleWindow(m)->isMinimized());
+    ASSERT_EQ(form.moduleWindows().size(), 5);
+    for (qb::ModuleWindow *w : form.moduleWindows())
+        EXPECT_TRUE(w->isMinimized());
 
-    for (Module m : qb::AllModules)
-        form.moduleWindow(m)->showNormal();
+    for (qb::ModuleWindow *w : form.moduleWindows())
+        w->showNormal();
     action("MMTileItem")->trigger();
     // Horizontal tiling: full-width windows stacked without overlap.
     const int width = form.mdiArea()->viewport()->width();
     QList<QRect> rects;
-    for (Module m : qb::AllModules)
-        rects << form.moduleWindow(m)->geometry();
+    for (qb::ModuleWindow *w : form.moduleWindows())
+        rects << w->geometry();
     for (int i = 0; i < rects.size(); ++i) {
         EXPECT_EQ(rects[i].width(), width);
         for (int j = i + 1; j < rects.size(); ++j)
@@ -194,10 +194,10 @@ TEST_F(QbookFixture, F1OpensTheHelpPageOfTheWindowItIsPressedIn)
     ASSERT_TRUE(qb::helpWindow());
     EXPECT_EQ(qb::helpWindow()->currentPage(), qb::helpPageUrl(42));
 
-    const std::pair<Module, int> contexts[] = {{Module::Contacts, 15}, {Module::Notes, 27}, {Module::Calendar, 31},
-                                               {Module::Calls, 38},    {Module::Mail, 11}};
-    for (const auto &[module, context] : contexts) {
-        QTest::keyClick(form.moduleWindow(module), Qt::Key_F1);
+    const std::pair<const char *, int> contexts[] = {
+        {"TContactsForm", 15}, {"TNotesForm", 27}, {"TCalendarForm", 31}, {"TCallsForm", 38}, {"TMailForm", 11}};
+    for (const auto &[window, context] : contexts) {
+        QTest::keyClick(form.moduleWindow(QString::fromLatin1(window)), Qt::Key_F1);
         EXPECT_EQ(qb::helpWindow()->currentPage(), qb::helpPageUrl(context)) << context;
     }
 }

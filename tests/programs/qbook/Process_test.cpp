@@ -1,4 +1,4 @@
-#include "QbookFixture.h"
+#include "programs/qbook/fixture/QbookFixture.h"
 
 #include "data/DataStore.h"
 #include "data/FolderFile.h"
@@ -116,7 +116,7 @@ TEST_F(QbookProcess, PostedWorkSurvivesAKillOnceTheAutosaveDelayHasPassed)
     }, 60000));
     ASSERT_TRUE(said.contains("posted")) << child.readAllStandardError().toStdString();
 
-    const QString folders = qb::folderFilePath(installDir, qb::FolderKind::Contacts);
+    const QString folders = qb::folderFilePath(installDir, QStringLiteral("contacts.fld"));
     const auto contactOnDisk = [&] {
         DataStore reread;
         try {
@@ -148,7 +148,7 @@ TEST_F(QbookProcess, TerminationWithAFileThatCannotBeWrittenLeavesARecoveryCopy)
 {
     // A folder file that is missing reads as the single root; a directory in its place also
     // keeps it from being written at the end.
-    const QString folders = qb::folderFilePath(installDir, qb::FolderKind::Notes);
+    const QString folders = qb::folderFilePath(installDir, QStringLiteral("notes.fld"));
     ASSERT_TRUE(qbtest::blockFile(folders));
     startFirst();
     ::kill(pid_t(first.processId()), SIGTERM);

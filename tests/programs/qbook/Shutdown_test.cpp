@@ -1,4 +1,4 @@
-#include "QbookFixture.h"
+#include "programs/qbook/fixture/QbookFixture.h"
 
 #include "data/DataStore.h"
 #include "data/FolderFile.h"
@@ -16,7 +16,6 @@
 #include <QTimer>
 
 using qb::DataStore;
-using qb::Module;
 using qb::ScopedClockOverride;
 
 using qbtest::fileBytes;
@@ -68,8 +67,8 @@ TEST_F(QbookFixture, ClosingStoresTheWindowLayout)
 {
     qb::TMainForm &form = start();
     form.setGeometry(33, 44, 720, 560);
-    form.moduleWindow(Module::Notes)->setGeometry(12, 13, 400, 300);
-    form.moduleWindow(Module::Mail)->showMinimized();
+    form.moduleWindow(QStringLiteral("TNotesForm"))->setGeometry(12, 13, 400, 300);
+    form.moduleWindow(QStringLiteral("TMailForm"))->showMinimized();
     form.close();
     const std::pair<const char *, int> expected[] = {
         {"WinState", 0}, {"WinL", 33},  {"WinT", 44},  {"WinW", 720},     {"WinH", 560},
@@ -147,7 +146,7 @@ TEST_F(QbookFixture, SaveCopyAndQuitPutsTheUnsavedTablesAndFoldersIntoAPrivateRe
     form.dataStore().scheduleTable().append();
     form.dataStore().scheduleTable().post();
     const QString schedule = DataStore::filePath(installDir, DataStore::Schedule);
-    const QString folders = qb::folderFilePath(installDir, qb::FolderKind::Contacts);
+    const QString folders = qb::folderFilePath(installDir, QStringLiteral("contacts.fld"));
     ASSERT_TRUE(qbtest::blockFile(schedule));
     ASSERT_TRUE(qbtest::blockFile(folders));
     form.setGeometry(61, 62, 700, 500);

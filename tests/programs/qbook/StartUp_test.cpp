@@ -1,4 +1,4 @@
-#include "QbookFixture.h"
+#include "programs/qbook/fixture/QbookFixture.h"
 
 #include "data/DataStore.h"
 #include "shell/ModuleWindow.h"
@@ -10,7 +10,6 @@
 #include <QMdiSubWindow>
 #include <QToolBar>
 
-using qb::Module;
 
 TEST_F(QbookFixture, ModuleWindowsAreCreatedMailFirstAndContactsLastAndActive)
 {
@@ -126,17 +125,19 @@ TEST_F(QbookFixture, ModuleWindowsTakeTheirStoredPlacement)
     key.writeInt(QStringLiteral("MWinState"), 1);
     key.writeInt(QStringLiteral("ClWinState"), 2);
     qb::TMainForm &form = start();
-    EXPECT_EQ(form.moduleWindow(Module::Notes)->geometry(), QRect(15, 25, 300, 200));
-    EXPECT_TRUE(form.moduleWindow(Module::Mail)->isMinimized());
-    EXPECT_TRUE(form.moduleWindow(Module::Calls)->isMaximized());
+    EXPECT_EQ(form.moduleWindow(QStringLiteral("TNotesForm"))->geometry(), QRect(15, 25, 300, 200));
+    EXPECT_TRUE(form.moduleWindow(QStringLiteral("TMailForm"))->isMinimized());
+    EXPECT_TRUE(form.moduleWindow(QStringLiteral("TCallsForm"))->isMaximized());
 }
 
 TEST_F(QbookFixture, ModuleWindowsHaveTheirCaptions)
 {
     qb::TMainForm &form = start();
-    const std::pair<Module, const char *> captions[] = {{Module::Contacts, "Contacts"}, {Module::Notes, "Notes"},
-                                                        {Module::Calendar, "Calendar"}, {Module::Calls, "Calls"},
-                                                        {Module::Mail, "Mail"}};
-    for (const auto &[module, caption] : captions)
-        EXPECT_EQ(form.moduleWindow(module)->windowTitle(), QString::fromLatin1(caption));
+    const std::pair<const char *, const char *> captions[] = {{"TContactsForm", "Contacts"},
+                                                              {"TNotesForm", "Notes"},
+                                                              {"TCalendarForm", "Calendar"},
+                                                              {"TCallsForm", "Calls"},
+                                                              {"TMailForm", "Mail"}};
+    for (const auto &[window, caption] : captions)
+        EXPECT_EQ(form.moduleWindow(QString::fromLatin1(window))->windowTitle(), QString::fromLatin1(caption));
 }

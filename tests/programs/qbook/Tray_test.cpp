@@ -1,4 +1,4 @@
-#include "QbookFixture.h"
+#include "programs/qbook/fixture/QbookFixture.h"
 
 #include "shell/TrayMode.h"
 

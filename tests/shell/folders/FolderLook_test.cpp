@@ -149,7 +149,7 @@ TEST_P(FolderLook, TreeShowsTheRootOpenAndClosedPictures)
 TEST_P(FolderLook, MoveDialogShowsTheSamePictures)
 {
     FolderScene scene(GetParam(), FamilyTree, {});
-    std::unique_ptr<qb::TFolderMoveForm> dialog = qb::createMoveForm(GetParam().kind, scene.folderFile());
+    std::unique_ptr<qb::TFolderMoveForm> dialog = moveDialogOf(GetParam(), scene.folderFile());
     dialog->adjustSize();
     QTreeView &view = *dialog->moveTree();
     const qb::FolderTreeModel &model = *dialog->model();
@@ -172,7 +172,7 @@ TEST_P(FolderLook, DISABLED_TreeAndMoveDialogRender)
     ASSERT_FALSE(tree.isNull());
     tree.save(QDir::temp().filePath(QStringLiteral("folder-tree-%1.png").arg(QString::fromLatin1(GetParam().name))));
 
-    std::unique_ptr<qb::TFolderMoveForm> dialog = qb::createMoveForm(GetParam().kind, scene.folderFile());
+    std::unique_ptr<qb::TFolderMoveForm> dialog = moveDialogOf(GetParam(), scene.folderFile());
     dialog->selectFolder(4);
     dialog->adjustSize();
     const QImage look = dialog->grab().toImage();

@@ -180,7 +180,7 @@ TEST_P(FolderMove, RenamedFolderShowsItsNewCaptionInTheDialog)
 TEST_P(FolderMove, MissingFileShowsOnlyTheRoot)
 {
     const QString missing = qbtest::makeScratchDir(QStringLiteral("nofile")) + QStringLiteral("/x.fld");
-    std::unique_ptr<qb::TFolderMoveForm> d = qb::createMoveForm(GetParam().kind, missing);
+    std::unique_ptr<qb::TFolderMoveForm> d = moveDialogOf(GetParam(), missing);
     EXPECT_EQ(shownCaptions(*d), QStringList{QStringLiteral("All")});
     EXPECT_EQ(d->windowTitle(), QString::fromLatin1(GetParam().moveCaption));
     EXPECT_FALSE(d->okButton()->isEnabled());
@@ -189,7 +189,7 @@ TEST_P(FolderMove, MissingFileShowsOnlyTheRoot)
 TEST_P(FolderMove, HelpOpensTheDialogsPage)
 {
     FolderScene scene(GetParam(), TwoFolders, {});
-    std::unique_ptr<qb::TFolderMoveForm> d = qb::createMoveForm(GetParam().kind, scene.folderFile());
+    std::unique_ptr<qb::TFolderMoveForm> d = moveDialogOf(GetParam(), scene.folderFile());
     QTest::mouseClick(d->helpButton(), Qt::LeftButton);
     ASSERT_TRUE(qb::helpWindow());
     EXPECT_EQ(qb::helpWindow()->currentPage(), qb::helpPageUrl(GetParam().moveHelpContext));

@@ -14,7 +14,7 @@ FolderScene::FolderScene(const FolderKindCase &kindCase, const QByteArray &folde
     const qb::InstallationReport report = qb::prepareInstallationFolder(installDir);
     EXPECT_TRUE(report.ok) << report.error.toStdString();
     if (!folderFile.isNull()) {
-        QFile f(qb::folderFilePath(installDir, kind.kind));
+        QFile f(this->folderFile());
         EXPECT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(folderFile);
     }
@@ -39,10 +39,18 @@ void FolderScene::build()
     newRecordButton = new QToolButton(window.get());
     deleteFolderAction = new QAction(QStringLiteral("Delete folder"), window.get());
     deleteFolderButton = new QToolButton(window.get());
-    m_binding = new qb::FolderTreeBinding(*store, kind.kind, installDir, window.get());
+    m_binding = new qb::FolderTreeBinding(*store, kind.description, installDir, window.get());
     m_binding->view()->setGeometry(0, 0, 240, 220);
-    m_binding->setNewRecordCommands({{newRecordAction}, {newRecordButton}});
-    m_binding->setDeleteFolderCommands({{deleteFolderAction}, {deleteFolderButton}});
+    QObject::connect(m_binding, &qb::FolderTreeBinding::folderSelected, window.get(), [this](int number) {
+        m_state = qb::folderChosen(m_state, number != 0, !table().isEmpty());
+        const qb::FolderListEnabling on = qb::enabling(m_state, {});
+        const bool newRecord = on[size_t(qb::FolderListCommand::NewRecord)];
+        const bool deleteFolder = on[size_t(qb::FolderListCommand::DeleteFolder)];
+        newRecordAction->setEnabled(newRecord);
+        newRecordButton->setEnabled(newRecord);
+        deleteFolderAction->setEnabled(deleteFolder);
+        deleteFolderButton->setEnabled(deleteFolder);
+    });
     m_binding->setSelectedRecords([this] { return selection; });
     m_binding->load();
 }

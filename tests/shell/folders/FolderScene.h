@@ -2,6 +2,8 @@
 
 #include "data/DataStore.h"
 #include "data/FolderFile.h"
+#include "shell/FolderListState.h"
+#include "shell/FolderMoveForm.h"
 #include "shell/FolderTreeBinding.h"
 
 #include <QAction>
@@ -14,7 +16,7 @@
 // What differs between the contacts and the notes folders.
 struct FolderKindCase {
     const char *name;
-    qb::FolderKind kind;
+    qb::FolderTreeDescription description;
     qb::DataStore::TableId table;
     const char *treeName;
     const char *labelField;       // the field the tests name records by
@@ -28,10 +30,16 @@ inline void PrintTo(const FolderKindCase &c, std::ostream *os)
     *os << c.name;
 }
 
-inline const FolderKindCase ContactsKind{"Contacts", qb::FolderKind::Contacts, qb::DataStore::Contacts, "ContTree",
-                                         "NAME", "Delete folder within all contacts in it?", "Move contact", 23};
-inline const FolderKindCase NotesKind{"Notes", qb::FolderKind::Notes, qb::DataStore::Notes, "NotesTree",
-                                      "SUBJECT", "Delete folder within all notes in it?", "Move note", 21};
+inline const FolderKindCase ContactsKind{
+    "Contacts",
+    {qb::DataStore::Contacts, "contacts.fld", "ContTree", "Delete folder within all contacts in it?", "ContMoveForm",
+     "Move contact", 23},
+    qb::DataStore::Contacts, "ContTree", "NAME", "Delete folder within all contacts in it?", "Move contact", 23};
+inline const FolderKindCase NotesKind{
+    "Notes",
+    {qb::DataStore::Notes, "notes.fld", "NotesTree", "Delete folder within all notes in it?", "NotesMoveForm",
+     "Move note", 21},
+    qb::DataStore::Notes, "NotesTree", "SUBJECT", "Delete folder within all notes in it?", "Move note", 21};
 
 // A record for a scene: its label and its stored FOLDER (null: empty).
 struct SceneRecord {
@@ -40,7 +48,8 @@ struct SceneRecord {
 };
 
 // An installation folder with a folder file and records, its tables loaded, and a window with
-// the folder tree bound to the table and the two command pairs.
+// the folder tree bound to the table and the two command pairs, enabled as a folder-and-list
+// window enables them on each folder the tree reports selected.
 class FolderScene {
 public:
     FolderScene(const FolderKindCase &kind, const QByteArray &folderFile, const QList<SceneRecord> &records);
@@ -51,7 +60,7 @@ public:
 
     qb::Table &table() { return store->table(kind.table); }
     qb::FolderTreeBinding &binding() { return *m_binding; }
-    QString folderFile() const { return qb::folderFilePath(installDir, kind.kind); }
+    QString folderFile() const { return qb::folderFilePath(installDir, QString::fromLatin1(kind.description.fileName)); }
 
     // FOLDER of the record with a label (reads every record, keeps the view and position).
     QVariant folderOf(const QString &label);
@@ -80,7 +89,15 @@ private:
     int labelField();
 
     qb::FolderTreeBinding *m_binding = nullptr;
+    qb::FolderListState m_state;
 };
+
+// The Move dialog of a kind of folders, as its window opens it.
+inline std::unique_ptr<qb::TFolderMoveForm> moveDialogOf(const FolderKindCase &kind, const QString &folderFile)
+{
+    return std::make_unique<qb::TFolderMoveForm>(QString::fromLatin1(kind.description.moveCaption),
+                                                 kind.description.moveHelpContext, folderFile);
+}
 
 inline void PrintTo(const QString &s, std::ostream *os)
 {

@@ -21,7 +21,7 @@ namespace {
 
 class NotePanelCommands : public ::testing::Test {
 protected:
-    NotePanelFixture f{qb::NotePanelVariant::notes()};
+    NotePanelFixture f{qb::notesNotePanel()};
 
     // Puts a bold word "Bold" in front of the note.
     void typeBoldWord()

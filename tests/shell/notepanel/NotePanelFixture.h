@@ -5,6 +5,10 @@
 #include "platform/dbui/DataSource.h"
 #include "platform/richtext/DBRichEdit.h"
 #include "platform/system/MessageBoxRecorder.h"
+#include "calendar/CalendarNotePanel.h"
+#include "calls/CallsNotePanel.h"
+#include "contacts/ContactsNotePanel.h"
+#include "notes/NotesNotePanel.h"
 #include "shell/RichNotePanel.h"
 #include "shell/SharedDialogs.h"
 #include "support/TestEnvironment.h"
@@ -120,8 +124,8 @@ struct NamedVariant {
 inline void PrintTo(const NamedVariant &v, std::ostream *os) { *os << v.window; }
 
 inline const NamedVariant AllVariants[] = {
-    {"Contacts", &qb::NotePanelVariant::contacts},
-    {"Notes", &qb::NotePanelVariant::notes},
-    {"Calendar", &qb::NotePanelVariant::calendar},
-    {"Calls", &qb::NotePanelVariant::calls},
+    {"Contacts", &qb::contactsNotePanel},
+    {"Notes", &qb::notesNotePanel},
+    {"Calendar", &qb::calendarNotePanel},
+    {"Calls", &qb::callsNotePanel},
 };

@@ -64,7 +64,7 @@ namespace {
 
 class PanelRuler : public ::testing::Test {
 protected:
-    NotePanelFixture f{qb::NotePanelVariant::contacts()};
+    NotePanelFixture f{qb::contactsNotePanel()};
     qb::Ruler *ruler() { return f.panel->ruler(); }
 
     // Drags a marker by `dx` pixels as the mouse would.

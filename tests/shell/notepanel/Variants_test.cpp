@@ -30,16 +30,16 @@ struct Expected {
 void PrintTo(const Expected &e, std::ostream *os) { *os << e.window; }
 
 const Expected Variants[] = {
-    {"Contacts", &qb::NotePanelVariant::contacts, "ContactsNotes", "ContactsNotes", "ContactsNotesDBMemo",
+    {"Contacts", &qb::contactsNotePanel, "ContactsNotes", "ContactsNotes", "ContactsNotesDBMemo",
      "ContactsNotesToolBar", "ContactsRuler", "ContactsNotesPopupMenu", "ContactsNotesFontItem",
      {"Left align", "Right align", "Center"}, "Unable to save document", "Copy selected item to clipboard", true, true},
-    {"Notes", &qb::NotePanelVariant::notes, "NotesNote", "NotesNote", "NotesNoteDBMemo", "NotesMemoToolBar",
+    {"Notes", &qb::notesNotePanel, "NotesNote", "NotesNote", "NotesNoteDBMemo", "NotesMemoToolBar",
      "NotesRuler", "NotesNotePopupMenu", "NotesFontPasteItem", {"Left align", "Right align", "Center"},
      "Unable to open document", "Copy selected item to clipboard", true, true},
-    {"Calendar", &qb::NotePanelVariant::calendar, "CalendarNotes", "CalendarNotes", "CalendarNotesDBMemo",
+    {"Calendar", &qb::calendarNotePanel, "CalendarNotes", "CalendarNotes", "CalendarNotesDBMemo",
      "CalendarMemoToolBar", "CalendarRuler", "CalendarNotesPopupMenu", "CalendarNotesFontItem",
      {"Align left", "Align right", "Center"}, "Unable to save document", "Copy selected item to clipoard", true, true},
-    {"Calls", &qb::NotePanelVariant::calls, "DialerNotes", "CallsNotes", "CallsDialerNoteMemo", "CallsToolBar",
+    {"Calls", &qb::callsNotePanel, "DialerNotes", "CallsNotes", "CallsDialerNoteMemo", "CallsToolBar",
      "CallsRuler", "CallsNotesPopupMenu", "CallsNotesFontItem", {"Left align", "Right align", "Center"},
      "Unable to open document", "Copy selected item to clipboard", false, false},
 };
