@@ -250,7 +250,8 @@ inline void PrintTo(const DeleteCase &c, std::ostream *os) { *os << c.what; }
 const DeleteCase deletions[] = {
     {"NoKeepsAll", {0, 2}, QMessageBox::No, {"Alpha", "Beta", "Delta", "Gamma"}},
     {"NothingSelectedDeletesCurrent", {}, QMessageBox::Yes, {"Alpha", "Delta", "Gamma"}},
-    {"OneSelectedDeletesCurrent", {3}, QMessageBox::Yes, {"Alpha", "Delta", "Gamma"}},
+    {"CurrentSelectedDeletesIt", {1}, QMessageBox::Yes, {"Alpha", "Delta", "Gamma"}},
+    {"OtherSelectedDeletesCurrent", {3}, QMessageBox::Yes, {"Alpha", "Delta", "Gamma"}},
     {"SeveralSelected", {0, 2, 3}, QMessageBox::Yes, {"Beta"}},
     {"AllSelected", {0, 1, 2, 3}, QMessageBox::Yes, {}},
 };
