@@ -4,6 +4,20 @@
 
 #include <QLineEdit>
 
+TEST_F(ContactsFixture, NewContactOpensTheContactPageAtTheName)
+{
+    writeTwoFolders();
+    startContacts();
+    addContacts({{"Anna", 1}});
+    selectFolder(1);
+    auto *pages = widget<QTabWidget>("ContactsPage");
+    pages->setCurrentIndex(2);
+    click("ContactsNewContactButton");
+    EXPECT_EQ(currentPage(), QStringLiteral("Contact"));
+    EXPECT_EQ(main->focusWidget(), widget("ContactsNameDBEdit"));
+    EXPECT_EQ(table().state(), qb::TableState::Insert);
+}
+
 namespace {
 
 struct BallCase {
