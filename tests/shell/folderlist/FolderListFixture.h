@@ -1,8 +1,8 @@
 #pragma once
 
-#include "FolderListWindow.h"
+#include "WindowCase.h"
 
-#include "programs/qbook/QbookFixture.h"
+#include "programs/qbook/fixture/QbookFixture.h"
 #include "shell/FolderTreeModel.h"
 
 #include <QAbstractItemView>
@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QItemSelectionModel>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 #include <QTreeView>
 
@@ -27,7 +28,7 @@ public:
     };
 
 protected:
-    explicit FolderListFixture(const FolderListWindow &window) : w(window) {}
+    explicit FolderListFixture(const WindowCase &window) : w(window) {}
 
     // Folder file written before the start: one line per node, tabs for the level.
     void writeFolderFile(const QByteArray &text)
@@ -108,7 +109,7 @@ protected:
 
     bool isShown(const char *name) const { return widget(name)->isVisibleTo(window()); }
 
-    const FolderListWindow &w;
+    const WindowCase &w;
 };
 
 // Answers the Move dialog that a command opens while this object lives: notes what it offers,
@@ -164,7 +165,7 @@ private:
 };
 
 // A test of the suite, run once for each window.
-class FolderListTest : public FolderListFixture, public ::testing::WithParamInterface<FolderListWindow> {
+class FolderListTest : public FolderListFixture, public ::testing::WithParamInterface<WindowCase> {
 protected:
     FolderListTest() : FolderListFixture(GetParam()) {}
 };
@@ -172,7 +173,7 @@ protected:
 // A test run for each window and each case of a table.
 template <typename Case>
 class FolderListCaseTest : public FolderListFixture,
-                           public ::testing::WithParamInterface<std::tuple<FolderListWindow, Case>> {
+                           public ::testing::WithParamInterface<std::tuple<WindowCase, Case>> {
 protected:
     FolderListCaseTest() : FolderListFixture(std::get<0>(this->GetParam())) {}
     const Case &testCase() const { return std::get<1>(this->GetParam()); }

@@ -117,7 +117,7 @@ TEST_P(FolderListTreeMenuOpening, OffersDeleteOnlyForAFolder)
 }
 
 INSTANTIATE_TEST_SUITE_P(Window, FolderListTreeMenuOpening,
-                         ::testing::ValuesIn(folderListWindowsWith(&FolderListWindow::treeMenuSetsDelete)), WindowName());
+                         ::testing::ValuesIn(folderListWindowsWith(&WindowCase::treeMenuSetsDelete)), WindowName());
 
 namespace {
 

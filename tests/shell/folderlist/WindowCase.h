@@ -10,7 +10,7 @@
 
 // One of the windows built of a folder tree and a record list, described by its controls' names,
 // its texts, and the few points where its behaviour differs from the other's.
-struct FolderListWindow {
+struct WindowCase {
     const char *name;
     const char *window;                  // the module window
     const char *caption;
@@ -78,19 +78,19 @@ struct FolderListWindow {
     bool searchesInSortOrder;            // find and letters use the sort index, else the key's ascending one
 };
 
-inline void PrintTo(const FolderListWindow &w, std::ostream *os) { *os << w.name; }
+inline void PrintTo(const WindowCase &w, std::ostream *os) { *os << w.name; }
 
-const FolderListWindow &contactsWindow();
-const FolderListWindow &notesWindow();
-std::vector<FolderListWindow> folderListWindows();
+const WindowCase &contactsWindow();
+const WindowCase &notesWindow();
+std::vector<WindowCase> folderListWindows();
 // The windows that have a flag set.
-std::vector<FolderListWindow> folderListWindowsWith(bool FolderListWindow::*flag);
+std::vector<WindowCase> folderListWindowsWith(bool WindowCase::*flag);
 
 // Test names: the window's name, and a case's own after it.
 struct WindowName {
-    std::string operator()(const ::testing::TestParamInfo<FolderListWindow> &info) const { return info.param.name; }
+    std::string operator()(const ::testing::TestParamInfo<WindowCase> &info) const { return info.param.name; }
     template <typename Case>
-    std::string operator()(const ::testing::TestParamInfo<std::tuple<FolderListWindow, Case>> &info) const
+    std::string operator()(const ::testing::TestParamInfo<std::tuple<WindowCase, Case>> &info) const
     {
         return std::string(std::get<0>(info.param).name) + '_' + std::get<1>(info.param).what;
     }

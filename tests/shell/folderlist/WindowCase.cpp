@@ -1,10 +1,10 @@
-#include "FolderListWindow.h"
+#include "WindowCase.h"
 
 #include <algorithm>
 
-const FolderListWindow &contactsWindow()
+const WindowCase &contactsWindow()
 {
-    static const FolderListWindow w{
+    static const WindowCase w{
         .name = "Contacts",
         .window = "TContactsForm",
         .caption = "Contacts",
@@ -74,9 +74,9 @@ const FolderListWindow &contactsWindow()
     return w;
 }
 
-const FolderListWindow &notesWindow()
+const WindowCase &notesWindow()
 {
-    static const FolderListWindow w{
+    static const WindowCase w{
         .name = "Notes",
         .window = "TNotesForm",
         .caption = "Notes",
@@ -146,11 +146,11 @@ const FolderListWindow &notesWindow()
     return w;
 }
 
-std::vector<FolderListWindow> folderListWindows() { return {contactsWindow(), notesWindow()}; }
+std::vector<WindowCase> folderListWindows() { return {contactsWindow(), notesWindow()}; }
 
-std::vector<FolderListWindow> folderListWindowsWith(bool FolderListWindow::*flag)
+std::vector<WindowCase> folderListWindowsWith(bool WindowCase::*flag)
 {
-    std::vector<FolderListWindow> windows = folderListWindows();
-    std::erase_if(windows, [flag](const FolderListWindow &w) { return !(w.*flag); });
+    std::vector<WindowCase> windows = folderListWindows();
+    std::erase_if(windows, [flag](const WindowCase &w) { return !(w.*flag); });
     return windows;
 }
