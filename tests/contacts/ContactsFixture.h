@@ -12,7 +12,6 @@
 #include <QTreeView>
 
 #include <QFile>
-#include <QItemSelectionModel>
 #include <QTabWidget>
 #include <QTest>
 
@@ -43,14 +42,6 @@ protected:
     {
         start();
         return moduleWindow<qb::TContactsForm>();
-    }
-
-    // Stops the program (saving everything) and starts it again.
-    qb::TContactsForm &restart()
-    {
-        main->close();
-        main.reset();
-        return startContacts();
     }
 
     qb::Table &table() { return main->dataStore().contactsTable(); }
@@ -87,16 +78,6 @@ protected:
 
     void showPhones() { widget<QTabWidget>("ContactsPage")->setCurrentIndex(2); }
 
-    // Selects list rows (positions in the view) as Ctrl+clicks would, in the order given.
-    void selectRows(std::initializer_list<int> rows)
-    {
-        qb::DBGrid *grid = form().grid();
-        grid->clearSelection();
-        for (int row : rows)
-            grid->selectionModel()->select(grid->model()->index(row, 0),
-                                           QItemSelectionModel::Select | QItemSelectionModel::Rows);
-    }
-
     QStringList namesInView()
     {
         QStringList names;
@@ -105,5 +86,4 @@ protected:
             names << table().textAt(pos, field);
         return names;
     }
-
 };

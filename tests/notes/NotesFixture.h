@@ -9,12 +9,10 @@
 
 #include <QAbstractButton>
 #include <QFile>
-#include <QItemSelectionModel>
 #include <QLabel>
 #include <QTest>
 #include <QTreeView>
 
-#include <vector>
 
 // The whole program started in-process with the Notes window in front, and helpers to seed
 // notes into folders and to reach the window's controls by their names.
@@ -81,15 +79,4 @@ protected:
             subjects << table().textAt(pos, field);
         return subjects;
     }
-
-    // Selects list rows (positions in the view) as Ctrl+clicks would, in the order given.
-    void selectRows(const std::vector<int> &rows)
-    {
-        qb::DBGrid *grid = form().grid();
-        grid->clearSelection();
-        for (int row : rows)
-            grid->selectionModel()->select(grid->model()->index(row, 0),
-                                           QItemSelectionModel::Select | QItemSelectionModel::Rows);
-    }
-
 };
