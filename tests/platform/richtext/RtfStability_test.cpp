@@ -1,5 +1,7 @@
 // Whatever we read, from any file, must write, read back and write again to the same bytes;
 // font names and picture sizes are where this went wrong.
+#include "QtPrinters.h"
+
 #include "platform/richtext/Rtf.h"
 #include "platform/richtext/RtfLimits.h"
 

@@ -1,4 +1,4 @@
-#include "RicheditFixture.h"
+#include "RichEditFixture.h"
 
 #include "platform/richtext/DBRichEdit.h"
 #include "platform/system/Shell.h"
@@ -327,7 +327,7 @@ TEST(DBRichEdit, ACancelledNewRecordGivesWayToTheRecordBefore)
 
 TEST(DBRichEdit, TypingIsSavedWithTheTableFile)
 {
-    const QString path = qbtest::makeScratchDir("richedit") + "/notes.db";
+    const QString path = qbtest::makeScratchDir("richtext") + "/notes.db";
     {
         Notes notes({rtfOf("saved")});
         DBRichEdit edit;

@@ -1,4 +1,4 @@
-#include "RicheditFixture.h"
+#include "RichEditFixture.h"
 
 #include "platform/richtext/LinkDetector.h"
 #include "platform/richtext/Rtf.h"
