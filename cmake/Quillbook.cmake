@@ -7,6 +7,19 @@ function(qb_warnings target)
   endif()
 endfunction()
 
+# Qt's strict string rules: no implicit conversion between char*/QByteArray and QString (the
+# encoding of every text is chosen where it is written), no QUrl from a bare string, no narrowing
+# in connect() and no Q_FOREACH.
+function(qb_strict_strings target)
+  target_compile_definitions(${target} PRIVATE
+    QT_NO_CAST_FROM_ASCII
+    QT_NO_CAST_TO_ASCII
+    QT_NO_CAST_FROM_BYTEARRAY
+    QT_NO_URL_CAST_FROM_STRING
+    QT_NO_NARROWING_CONVERSIONS_IN_CONNECT
+    QT_NO_FOREACH)
+endfunction()
+
 # qb_library(<name> [DEPS <targets>...])
 # Builds every .cpp/.h/.qrc of the calling folder into one static library.
 function(qb_library name)

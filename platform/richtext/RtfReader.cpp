@@ -403,7 +403,7 @@ void RtfReader::handleControlWord(QByteArrayView word, bool hasValue, int value)
     case Keyword::TabPosition:
         if (para.tabs.size() < 64) {
             QTextOption::Tab tab(twipsToPixels(qBound(0, value, kMaxTwips)), para.pendingTabType,
-                                 para.pendingTabType == QTextOption::DelimiterTab ? QChar('.') : QChar());
+                                 para.pendingTabType == QTextOption::DelimiterTab ? QChar(u'.') : QChar());
             para.tabs.append(tab);
         }
         para.pendingTabType = QTextOption::LeftTab;

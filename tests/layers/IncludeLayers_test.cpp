@@ -10,6 +10,8 @@
 #include <QStringList>
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 struct Layer {
@@ -92,5 +94,6 @@ TEST(IncludeLayers, TheCheckSeesAWrongInclude)
     write("programs/P.cpp", "#include \"contacts/C.h\"\n#include \"notes/N.h\"\n");
     const QStringList wrong = wrongIncludes(root);
     QDir(root).removeRecursively();
-    EXPECT_EQ(wrong, (QStringList{"platform/db/A.cpp: shell/", "data/D.cpp: components/", "contacts/C.cpp: notes/"}));
+    EXPECT_EQ(wrong, (QStringList{u"platform/db/A.cpp: shell/"_s, u"data/D.cpp: components/"_s,
+                                   u"contacts/C.cpp: notes/"_s}));
 }

@@ -50,7 +50,8 @@ INSTANTIATE_TEST_SUITE_P(
                                 QString::fromUtf8("Жук日本ab"), QByteArray(100, 'x'), QByteArray("abc")},
                     4 + 14 + 100 + 3},
         // an empty string or blob holds nothing beyond its field
-        PayloadCase{"blank", {QVariant(), QVariant(), QVariant(), false, QVariant(), QVariant(), QString(""), QByteArray(), QVariant()},
+        PayloadCase{"blank", {QVariant(), QVariant(), QVariant(), false, QVariant(), QVariant(), QString::fromUtf8(""),
+                              QByteArray(), QVariant()},
                     4 + 1}),
     [](const auto &info) { return std::string(info.param.name); });
 

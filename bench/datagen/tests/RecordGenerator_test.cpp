@@ -7,6 +7,7 @@
 #include <QRegularExpression>
 #include <QSet>
 
+using namespace Qt::StringLiterals;
 using namespace qb;
 using namespace qb::bench;
 
@@ -131,7 +132,7 @@ TEST(RecordGenerator, NotesAreRtfOfAFewKilobytesWithStylesAndEscapes)
 TEST(RecordGenerator, PhonesAndPostalIndexesUseOnlyTheAcceptedCharacters)
 {
     const TableSchema schema = schemas::contacts();
-    const QStringList phones = {"H_PHONE1", "H_PHONE2", "C_PHONE1", "C_PHONE2", "P_PHONE"};
+    const QStringList phones = {u"H_PHONE1"_s, u"H_PHONE2"_s, u"C_PHONE1"_s, u"C_PHONE2"_s, u"P_PHONE"_s};
     int seen = 0;
     for (const QVariantList &r : generate(TableKind::Contacts, 3000, 4)) {
         for (int f = 0; f < r.size(); ++f) {

@@ -65,7 +65,7 @@ TEST(FillTable, KeepsTheTablesCurrentIndex)
 
 struct CommandCase {
     const char *name;
-    QStringList arguments;       // "%OUT%" stands for the output file
+    const char *arguments;       // split at spaces; "%OUT%" stands for the output file
     int exitCode;
 };
 
@@ -76,7 +76,7 @@ class Qbdatagen : public testing::TestWithParam<CommandCase> {};
 TEST_P(Qbdatagen, WritesTheFileOrRefusesBadArguments)
 {
     const QString out = QDir(qbtest::makeScratchDir(QStringLiteral("cli"))).filePath(QStringLiteral("out.dat"));
-    QStringList arguments = GetParam().arguments;
+    QStringList arguments = QString::fromUtf8(GetParam().arguments).split(u' ');
     arguments.replaceInStrings(QStringLiteral("%OUT%"), out);
     QProcess p;
     p.start(QStringLiteral(QBDATAGEN_PATH), arguments);
@@ -93,13 +93,13 @@ TEST_P(Qbdatagen, WritesTheFileOrRefusesBadArguments)
 
 INSTANTIATE_TEST_SUITE_P(
     Arguments, Qbdatagen,
-    testing::Values(CommandCase{"schedule", {"--table", "schedule", "--count", "40", "--out", "%OUT%", "--seed", "3"}, 0},
-                    CommandCase{"mailWithoutSeed", {"--table", "mail", "--count", "5", "--out", "%OUT%"}, 0},
-                    CommandCase{"unknownTable", {"--table", "people", "--count", "5", "--out", "%OUT%"}, 2},
-                    CommandCase{"badCount", {"--table", "notes", "--count", "many", "--out", "%OUT%"}, 2},
-                    CommandCase{"negativeCount", {"--table", "notes", "--count", "-3", "--out", "%OUT%"}, 2},
-                    CommandCase{"noOut", {"--table", "notes", "--count", "5"}, 2},
-                    CommandCase{"missingFolder", {"--table", "calls", "--count", "5", "--out", "/nonexistent/dir/x.dat"}, 1}),
+    testing::Values(CommandCase{"schedule", "--table schedule --count 40 --out %OUT% --seed 3", 0},
+                    CommandCase{"mailWithoutSeed", "--table mail --count 5 --out %OUT%", 0},
+                    CommandCase{"unknownTable", "--table people --count 5 --out %OUT%", 2},
+                    CommandCase{"badCount", "--table notes --count many --out %OUT%", 2},
+                    CommandCase{"negativeCount", "--table notes --count -3 --out %OUT%", 2},
+                    CommandCase{"noOut", "--table notes --count 5", 2},
+                    CommandCase{"missingFolder", "--table calls --count 5 --out /nonexistent/dir/x.dat", 1}),
     [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
 using namespace qb;
 
 namespace {
@@ -24,9 +25,9 @@ class TextOrder : public ::testing::TestWithParam<QLocale::Language> {};
 
 // Each list is in the required order.
 const QList<QStringList> kOrders = {
-    {"", "a", "A", "ab", "Ab", "b"},
-    {"a", "Aaron", "abc", "Abd", "b", "B", "Bz"},
-    {"s", "S", "smith", "Smith", "SMITH", "smithe"},
+    {u""_s, u"a"_s, u"A"_s, u"ab"_s, u"Ab"_s, u"b"_s},
+    {u"a"_s, u"Aaron"_s, u"abc"_s, u"Abd"_s, u"b"_s, u"B"_s, u"Bz"_s},
+    {u"s"_s, u"S"_s, u"smith"_s, u"Smith"_s, u"SMITH"_s, u"smithe"_s},
 };
 
 TEST_P(TextOrder, LettersFirstThenCase)
@@ -47,7 +48,8 @@ TEST_P(TextOrder, IndexesSortTheSameWayLargeOrSmall)
     LocaleScope scope{QLocale(GetParam())};
     // Over 64 keys the index is sorted through collation keys; both ways must agree.
     QStringList names;
-    const QStringList stems = {"b", "B", "a", "A", "ab", "Ab", "aB", "é", "e", "E", "z", "", "Zz", "ä"};
+    const QStringList stems = {u"b"_s, u"B"_s, u"a"_s, u"A"_s, u"ab"_s, u"Ab"_s, u"aB"_s,
+                                u"é"_s, u"e"_s, u"E"_s, u"z"_s, u""_s, u"Zz"_s, u"ä"_s};
     for (int round = 0; round < 6; ++round)
         for (const QString &s : stems)
             names << s + (round % 2 ? QString() : QString::number(round));
@@ -98,9 +100,9 @@ TEST(TextOrder, EmptyKeysComeFirst)
     Table t(dbtest::everyTypeSchema());
     dbtest::addNames(t, {"b", "", "a"});
     t.setIndexName(QStringLiteral("BY_NAME"));
-    EXPECT_EQ(dbtest::viewNames(t), (QStringList{"", "a", "b"}));
+    EXPECT_EQ(dbtest::viewNames(t), (QStringList{u""_s, u"a"_s, u"b"_s}));
     t.setIndexName(QStringLiteral("BY_NAME_DESC"));
-    EXPECT_EQ(dbtest::viewNames(t), (QStringList{"b", "a", ""}));
+    EXPECT_EQ(dbtest::viewNames(t), (QStringList{u"b"_s, u"a"_s, u""_s}));
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
 using namespace qb;
 
 namespace {
@@ -18,12 +19,12 @@ TEST(TableCursor, WalksTheViewWithBofAndEof)
     QStringList seen;
     for (t.first(); !t.eof(); t.next())
         seen << t.value(u"NAME").toString();
-    EXPECT_EQ(seen, (QStringList{"a", "b", "c"}));
+    EXPECT_EQ(seen, (QStringList{u"a"_s, u"b"_s, u"c"_s}));
     EXPECT_EQ(t.recNo(), 2);
     seen.clear();
     for (t.last(); !t.bof(); t.prior())
         seen << t.value(u"NAME").toString();
-    EXPECT_EQ(seen, (QStringList{"c", "b", "a"}));
+    EXPECT_EQ(seen, (QStringList{u"c"_s, u"b"_s, u"a"_s}));
     EXPECT_TRUE(t.moveTo(1));
     EXPECT_FALSE(t.bof());
     EXPECT_FALSE(t.eof());
@@ -38,15 +39,15 @@ TEST(TableCursor, SwitchingTheIndexKeepsTheCurrentRecordAndTheData)
     Table t(schemas::contacts());
     EXPECT_EQ(t.indexName(), QStringLiteral("INDEX_NAME"));
     dbtest::addNames(t, {"Smith", "Adams", "Jones"});
-    EXPECT_EQ(dbtest::viewNames(t), (QStringList{"Adams", "Jones", "Smith"}));
+    EXPECT_EQ(dbtest::viewNames(t), (QStringList{u"Adams"_s, u"Jones"_s, u"Smith"_s}));
     t.findNearest(QStringLiteral("Jones"));
     t.setIndexName(QStringLiteral("INDEX_NAMEDESC"));
-    EXPECT_EQ(dbtest::viewNames(t), (QStringList{"Smith", "Jones", "Adams"}));
+    EXPECT_EQ(dbtest::viewNames(t), (QStringList{u"Smith"_s, u"Jones"_s, u"Adams"_s}));
     EXPECT_EQ(t.value(u"NAME").toString(), QStringLiteral("Jones"));
     t.setIndexName(QStringLiteral("INDEX_NAME"));
     EXPECT_EQ(t.value(u"NAME").toString(), QStringLiteral("Jones"));
     t.setIndexName(QString());
-    EXPECT_EQ(dbtest::viewNames(t), (QStringList{"Smith", "Adams", "Jones"}));
+    EXPECT_EQ(dbtest::viewNames(t), (QStringList{u"Smith"_s, u"Adams"_s, u"Jones"_s}));
     EXPECT_EQ(t.value(u"NAME").toString(), QStringLiteral("Jones"));
     EXPECT_THROW(t.setIndexName(QStringLiteral("NO_SUCH_INDEX")), DbError);
     EXPECT_EQ(t.indexNames().size(), 12);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
 using namespace qb;
 using dbtest::EventLog;
 
@@ -30,7 +31,7 @@ TEST_P(TableEvents, AreDeliveredInDataSetOrder)
     EXPECT_EQ(log.events, GetParam().expected);
 }
 
-const QStringList kInsert = {"state:insert", "afterInsert", "afterScroll"};
+const QStringList kInsert = {u"state:insert"_s, u"afterInsert"_s, u"afterScroll"_s};
 
 INSTANTIATE_TEST_SUITE_P(
     StateMachine, TableEvents,
@@ -43,49 +44,49 @@ INSTANTIATE_TEST_SUITE_P(
                       t.setValue(u"NAME", QStringLiteral("gamma"));
                       t.post();
                   },
-                  {"state:edit", "beforePost", "state:browse", "afterPost"}},
+                  {u"state:edit"_s, u"beforePost"_s, u"state:browse"_s, u"afterPost"_s}},
         EventCase{"SetValueFromBrowseEntersEdit",
-                  [](Table &t) { t.setValue(u"NUM", 7); }, {"state:edit"}},
+                  [](Table &t) { t.setValue(u"NUM", 7); }, {u"state:edit"_s}},
         EventCase{"InsertThenPost",
                   [](Table &t) {
                       t.insert();
                       t.post();
                   },
-                  kInsert + QStringList{"beforePost", "state:browse", "afterPost"}},
+                  kInsert + QStringList{u"beforePost"_s, u"state:browse"_s, u"afterPost"_s}},
         EventCase{"InsertThenCancel",
                   [](Table &t) {
                       t.insert();
                       t.cancel();
                   },
-                  kInsert + QStringList{"state:browse", "afterCancel", "afterScroll"}},
+                  kInsert + QStringList{u"state:browse"_s, u"afterCancel"_s, u"afterScroll"_s}},
         EventCase{"EditThenCancel",
                   [](Table &t) {
                       t.edit();
                       t.cancel();
                   },
-                  {"state:edit", "state:browse", "afterCancel"}},
-        EventCase{"Delete", [](Table &t) { t.remove(); }, {"afterDelete", "afterScroll"}},
+                  {u"state:edit"_s, u"state:browse"_s, u"afterCancel"_s}},
+        EventCase{"Delete", [](Table &t) { t.remove(); }, {u"afterDelete"_s, u"afterScroll"_s}},
         EventCase{"MovingWhileEditingPostsFirst",
                   [](Table &t) {
                       t.setValue(u"NUM", 9);
                       t.next();
                   },
-                  {"state:edit", "beforePost", "state:browse", "afterPost", "afterScroll"}},
+                  {u"state:edit"_s, u"beforePost"_s, u"state:browse"_s, u"afterPost"_s, u"afterScroll"_s}},
         EventCase{"NextAtTheEndDoesNotScroll",
                   [](Table &t) {
                       t.last();
                       t.next();
                   },
-                  {"afterScroll"}},
+                  {u"afterScroll"_s}},
         EventCase{"PostInBrowseIsNothing", [](Table &t) { t.post(); }, {}},
-        EventCase{"FilterChangeScrolls", [](Table &t) { t.setFilter(QStringLiteral("NUM=5")); }, {"afterScroll"}},
+        EventCase{"FilterChangeScrolls", [](Table &t) { t.setFilter(QStringLiteral("NUM=5")); }, {u"afterScroll"_s}},
         EventCase{"IndexChangeKeepsTheRecord", [](Table &t) { t.setIndexName(QStringLiteral("BY_NAME")); }, {}},
         EventCase{"FilterChangePostsFirst",
                   [](Table &t) {
                       t.setValue(u"NUM", 5);
                       t.setFilter(QStringLiteral("NUM=5"));
                   },
-                  {"state:edit", "beforePost", "state:browse", "afterPost", "afterScroll"}}),
+                  {u"state:edit"_s, u"beforePost"_s, u"state:browse"_s, u"afterPost"_s, u"afterScroll"_s}}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(TableEditing, BeforePostHandlerMaySetFields)
@@ -121,7 +122,7 @@ TEST(TableEditing, InsertShowsAtTheCursorAndIsPostedAfterEveryOtherRecord)
     EXPECT_EQ(t.textAt(2, t.fieldIndex(u"NAME")), QStringLiteral("b"));
     t.post();
     // Natural order: the loaded records, then new ones in the order they were added.
-    EXPECT_EQ(dbtest::viewNames(t), (QStringList{"a", "b", "c", "new"}));
+    EXPECT_EQ(dbtest::viewNames(t), (QStringList{u"a"_s, u"b"_s, u"c"_s, u"new"_s}));
     EXPECT_EQ(t.value(u"NAME").toString(), QStringLiteral("new"));
     EXPECT_EQ(t.recNo(), 3);
 
@@ -129,7 +130,7 @@ TEST(TableEditing, InsertShowsAtTheCursorAndIsPostedAfterEveryOtherRecord)
     t.insert();
     t.setValue(u"NAME", QStringLiteral("front"));
     t.post();
-    EXPECT_EQ(dbtest::viewNames(t), (QStringList{"a", "b", "c", "new", "front"}));
+    EXPECT_EQ(dbtest::viewNames(t), (QStringList{u"a"_s, u"b"_s, u"c"_s, u"new"_s, u"front"_s}));
 }
 
 TEST(TableEditing, RecordCountLeavesOutARecordBeingInsertedAlsoAfterCancel)
@@ -164,12 +165,12 @@ TEST(TableEditing, InsertUnderIndexFallsWhereItsKeySays)
     EXPECT_EQ(t.recNo(), 0);
     t.setValue(u"NAME", QStringLiteral("e"));
     t.post();
-    EXPECT_EQ(dbtest::viewNames(t), (QStringList{"b", "d", "e", "f"}));
+    EXPECT_EQ(dbtest::viewNames(t), (QStringList{u"b"_s, u"d"_s, u"e"_s, u"f"_s}));
     EXPECT_EQ(t.recNo(), 2);
     EXPECT_EQ(t.value(u"NAME").toString(), QStringLiteral("e"));
     // In natural order it follows every record added before it.
     t.setIndexName(QString());
-    EXPECT_EQ(dbtest::viewNames(t), (QStringList{"d", "b", "f", "e"}));
+    EXPECT_EQ(dbtest::viewNames(t), (QStringList{u"d"_s, u"b"_s, u"f"_s, u"e"_s}));
 }
 
 TEST(TableEditing, EditUnderIndexMovesTheRecordAndKeepsItCurrent)
@@ -180,7 +181,7 @@ TEST(TableEditing, EditUnderIndexMovesTheRecordAndKeepsItCurrent)
     t.first();
     t.setValue(u"NAME", QStringLiteral("z"));
     t.post();
-    EXPECT_EQ(dbtest::viewNames(t), (QStringList{"b", "c", "z"}));
+    EXPECT_EQ(dbtest::viewNames(t), (QStringList{u"b"_s, u"c"_s, u"z"_s}));
     EXPECT_EQ(t.recNo(), 2);
 }
 
@@ -225,7 +226,7 @@ TEST(TableEditing, DeleteWhileInsertingCancelsTheInsert)
     t.append();
     t.remove();
     EXPECT_EQ(t.state(), TableState::Browse);
-    EXPECT_EQ(dbtest::viewNames(t), QStringList{"a"});
+    EXPECT_EQ(dbtest::viewNames(t), QStringList{u"a"_s});
 }
 
 TEST(TableEditing, EditOnAnEmptyTableInserts)
@@ -234,7 +235,7 @@ TEST(TableEditing, EditOnAnEmptyTableInserts)
     t.setValue(u"NAME", QStringLiteral("first"));
     EXPECT_EQ(t.state(), TableState::Insert);
     t.post();
-    EXPECT_EQ(dbtest::viewNames(t), QStringList{"first"});
+    EXPECT_EQ(dbtest::viewNames(t), QStringList{u"first"_s});
 }
 
 TEST(TableEditing, IdsAreAssignedAndReadOnly)

@@ -15,6 +15,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+using namespace Qt::StringLiterals;
 using namespace qb;
 
 namespace {
@@ -161,7 +162,7 @@ TEST_F(TableFiles, MissingFileNamesTheFullPath)
     } catch (const DbError &e) {
         EXPECT_EQ(e.message(), QStringLiteral("Cannot open file ") + QFileInfo(path("missing.dat")).absoluteFilePath());
     }
-    EXPECT_EQ(dbtest::viewNames(t), QStringList{"kept"});
+    EXPECT_EQ(dbtest::viewNames(t), QStringList{u"kept"_s});
 }
 
 struct BadFile {
@@ -216,7 +217,7 @@ TEST_P(DamagedFiles, RaiseANamedErrorAndLeaveTheTableAlone)
     } catch (const DbError &e) {
         EXPECT_TRUE(e.message().contains(QFileInfo(bad).absoluteFilePath())) << e.message().toStdString();
     }
-    EXPECT_EQ(dbtest::viewNames(t), QStringList{"kept"});
+    EXPECT_EQ(dbtest::viewNames(t), QStringList{u"kept"_s});
     EXPECT_EQ(t.state(), TableState::Browse);
 }
 
@@ -319,7 +320,7 @@ TEST_P(UnwritablePlaces, SaveRaisesAndKeepsTheTableAndWhatIsThere)
     dbtest::addNames(t, {"a", "b"});
     EXPECT_THROW(t.saveToFile(target), DbError);
     EXPECT_TRUE(t.hasChanges());
-    EXPECT_EQ(dbtest::viewNames(t), (QStringList{"a", "b"}));
+    EXPECT_EQ(dbtest::viewNames(t), (QStringList{u"a"_s, u"b"_s}));
     // Nothing was left behind, and what stood in the way is untouched.
     EXPECT_EQ(QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), before);
     EXPECT_EQ(readBytes(path("in-the-way/kept.txt")), QByteArray("kept"));
@@ -358,7 +359,7 @@ TEST_F(TableFiles, AFolderWhereTheFileShouldBeIsNotReadAndTheTableIsKept)
     } catch (const DbError &e) {
         EXPECT_EQ(e.message(), QStringLiteral("Cannot open file ") + path());
     }
-    EXPECT_EQ(dbtest::viewNames(t), QStringList{"kept"});
+    EXPECT_EQ(dbtest::viewNames(t), QStringList{u"kept"_s});
     EXPECT_TRUE(QFileInfo(path()).isDir());
 }
 
@@ -580,7 +581,7 @@ TEST_F(TableFiles, LoadingReplacesRecordsAndResetsTheCursor)
     t.setValue(u"NAME", QStringLiteral("pending"));
     t.loadFromFile(path()); // the pending edit is dropped
     EXPECT_EQ(t.state(), TableState::Browse);
-    EXPECT_EQ(dbtest::viewNames(t), (QStringList{"one", "two"}));
+    EXPECT_EQ(dbtest::viewNames(t), (QStringList{u"one"_s, u"two"_s}));
     EXPECT_EQ(t.value(u"NAME").toString(), QStringLiteral("one"));
     EXPECT_EQ(t.bookmarkStatus(bm), BookmarkStatus::Gone);
     EXPECT_FALSE(t.hasChanges());
@@ -603,7 +604,7 @@ TEST_F(TableFiles, NewRecordsFollowRowKeysAtTheEndOfTheRange)
                    "UPDATE records SET qb_order = 9223372036854775807 WHERE NAME='high';");
     Table t(dbtest::everyTypeSchema());
     t.loadFromFile(path());
-    ASSERT_EQ(dbtest::viewNames(t), (QStringList{"low", "mid", "high"}));
+    ASSERT_EQ(dbtest::viewNames(t), (QStringList{u"low"_s, u"mid"_s, u"high"_s}));
     t.first();
     t.insert();
     t.setValue(u"NAME", QStringLiteral("first"));
@@ -613,7 +614,7 @@ TEST_F(TableFiles, NewRecordsFollowRowKeysAtTheEndOfTheRange)
     t.setValue(u"NAME", QStringLiteral("between"));
     t.post();
     dbtest::addNames(t, {"last"});
-    const QStringList expected{"low", "mid", "high", "first", "between", "last"};
+    const QStringList expected{u"low"_s, u"mid"_s, u"high"_s, u"first"_s, u"between"_s, u"last"_s};
     EXPECT_EQ(dbtest::viewNames(t), expected);
     t.saveToFile(path());
     Table again(dbtest::everyTypeSchema());

@@ -5,6 +5,7 @@
 #include <QLocale>
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
 using namespace qb;
 
 namespace {
@@ -68,15 +69,16 @@ TEST_P(FilterForms, PassExactlyTheMatchingRecords)
 INSTANTIATE_TEST_SUITE_P(
     Forms, FilterForms,
     ::testing::Values(
-        FilterCase{"QuoteInsideText", "AB='O''Brien'", {"O'Brien", "O'Brien"}},
-        FilterCase{"TextNeedsExactBytes", "AB='obrien'", {}},
-        FilterCase{"FieldNameAnyCase", "type='Outcoming'", {"Smith"}},
-        FilterCase{"Spaces", "  TYPE = 'Incoming' ", {"O'Brien", "O'Brien", "OBrien"}},
-        FilterCase{"Date", "DATE='" + Table::dateLiteral(QDate(2000, 3, 5)) + "'", {"O'Brien", "Smith"}},
-        FilterCase{"DayAndMonthNotSwapped", "DATE='05/03/2000'", {"O'Brien", "Smith"}},
-        FilterCase{"EmptyLiteralPassesNothing", "AB=''", {}},
-        FilterCase{"TooLongPassesNothing", "TYPE='Incoming and more'", {}},
-        FilterCase{"EmptyExpressionPassesAll", "", {"O'Brien", "Smith", "O'Brien", "", "OBrien"}}),
+        FilterCase{"QuoteInsideText", u"AB='O''Brien'"_s, {u"O'Brien"_s, u"O'Brien"_s}},
+        FilterCase{"TextNeedsExactBytes", u"AB='obrien'"_s, {}},
+        FilterCase{"FieldNameAnyCase", u"type='Outcoming'"_s, {u"Smith"_s}},
+        FilterCase{"Spaces", u"  TYPE = 'Incoming' "_s, {u"O'Brien"_s, u"O'Brien"_s, u"OBrien"_s}},
+        FilterCase{"Date", u"DATE='"_s + Table::dateLiteral(QDate(2000, 3, 5)) + u"'"_s, {u"O'Brien"_s, u"Smith"_s}},
+        FilterCase{"DayAndMonthNotSwapped", u"DATE='05/03/2000'"_s, {u"O'Brien"_s, u"Smith"_s}},
+        FilterCase{"EmptyLiteralPassesNothing", u"AB=''"_s, {}},
+        FilterCase{"TooLongPassesNothing", u"TYPE='Incoming and more'"_s, {}},
+        FilterCase{"EmptyExpressionPassesAll", u""_s,
+                   {u"O'Brien"_s, u"Smith"_s, u"O'Brien"_s, u""_s, u"OBrien"_s}}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(TableFilter, NumberFormsAndEmptyFields)
@@ -155,7 +157,7 @@ TEST(TableFilter, DateLiteralUsesTheLocaleSeparator)
     Table t(schemas::calls());
     makeCalls(t);
     t.setFilter(QStringLiteral("DATE='05.03.2000'"));
-    EXPECT_EQ(dbtest::viewNames(t, "AB"), (QStringList{"O'Brien", "Smith"}));
+    EXPECT_EQ(dbtest::viewNames(t, "AB"), (QStringList{u"O'Brien"_s, u"Smith"_s}));
     EXPECT_THROW(t.setFilter(QStringLiteral("DATE='05/03/2000'")), DbError);
 }
 
@@ -189,23 +191,23 @@ TEST(TableFilter, FilteredViewsFollowTheCurrentIndex)
     // Before the index is built the share is sorted on its own; afterwards through the index.
     t.setFilter(QStringLiteral("FOLDER=0"));
     const QStringList unbuilt = dbtest::viewNames(t);
-    EXPECT_EQ(unbuilt, (QStringList{"boris", "Boris", "Olga", "yuri"}));
+    EXPECT_EQ(unbuilt, (QStringList{u"boris"_s, u"Boris"_s, u"Olga"_s, u"yuri"_s}));
     t.setFiltered(false);
     EXPECT_EQ(t.recordCount(), 7);
     t.setFiltered(true);
     EXPECT_EQ(dbtest::viewNames(t), unbuilt);
     t.setIndexName(QStringLiteral("INDEX_NAMEDESC"));
-    EXPECT_EQ(dbtest::viewNames(t), (QStringList{"yuri", "Olga", "Boris", "boris"}));
+    EXPECT_EQ(dbtest::viewNames(t), (QStringList{u"yuri"_s, u"Olga"_s, u"Boris"_s, u"boris"_s}));
 
     // Edits move records within and across filtered views.
     t.first();
     t.setValue(u"NAME", QStringLiteral("Abel"));
     t.post();
-    EXPECT_EQ(dbtest::viewNames(t), (QStringList{"Olga", "Boris", "boris", "Abel"}));
+    EXPECT_EQ(dbtest::viewNames(t), (QStringList{u"Olga"_s, u"Boris"_s, u"boris"_s, u"Abel"_s}));
     t.setFilter(QStringLiteral("FOLDER=1"));
-    EXPECT_EQ(dbtest::viewNames(t), (QStringList{"Zoya", "Anna", "anna"}));
+    EXPECT_EQ(dbtest::viewNames(t), (QStringList{u"Zoya"_s, u"Anna"_s, u"anna"_s}));
     t.setIndexName(QStringLiteral("INDEX_NAME"));
-    EXPECT_EQ(dbtest::viewNames(t), (QStringList{"anna", "Anna", "Zoya"}));
+    EXPECT_EQ(dbtest::viewNames(t), (QStringList{u"anna"_s, u"Anna"_s, u"Zoya"_s}));
 }
 
 } // namespace

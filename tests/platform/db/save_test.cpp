@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 #include <thread>
 
+using namespace Qt::StringLiterals;
 using namespace qb;
 
 namespace {
@@ -69,7 +70,7 @@ TEST_F(TableSaves, ASaveWritesWhatWasPostedWhenItWasPreparedAndLaterEditsWaitFor
     runElsewhere(*save);
     t.finishSave(*save);
     EXPECT_EQ(save->outcome(), TableSave::Outcome::Written);
-    EXPECT_EQ(namesIn(path()), (QStringList{"a", "b1"}));
+    EXPECT_EQ(namesIn(path()), (QStringList{u"a"_s, u"b1"_s}));
     EXPECT_TRUE(t.needsSave());
     EXPECT_EQ(t.state(), TableState::Insert); // the record being typed was left alone
 
@@ -77,7 +78,7 @@ TEST_F(TableSaves, ASaveWritesWhatWasPostedWhenItWasPreparedAndLaterEditsWaitFor
     const std::shared_ptr<TableSave> next = t.prepareSave(path());
     next->run();
     t.finishSave(*next);
-    EXPECT_EQ(namesIn(path()), (QStringList{"a2"}));
+    EXPECT_EQ(namesIn(path()), (QStringList{u"a2"_s}));
     EXPECT_FALSE(t.needsSave());
 }
 
@@ -106,11 +107,11 @@ TEST_F(TableSaves, AFailedSaveKeepsEveryChangeForTheNextOne)
     EXPECT_TRUE(whole->error().contains(path())) << whole->error().toStdString();
     EXPECT_TRUE(t.needsSave());
     EXPECT_THROW(t.saveToFile(path()), DbError);
-    EXPECT_EQ(dbtest::viewNames(t), (QStringList{"b", "c", "d"}));
+    EXPECT_EQ(dbtest::viewNames(t), (QStringList{u"b"_s, u"c"_s, u"d"_s}));
 
     ASSERT_TRUE(qbtest::unblockFile(path()));
     t.saveToFile(path());
-    EXPECT_EQ(namesIn(path()), (QStringList{"b", "c", "d"}));
+    EXPECT_EQ(namesIn(path()), (QStringList{u"b"_s, u"c"_s, u"d"_s}));
     EXPECT_FALSE(t.needsSave());
 }
 
@@ -136,7 +137,7 @@ TEST_F(TableSaves, AnUpdateThatFailsHalfWayIsRolledBackAndTheDeletionsAreNotForg
     db::TableFile::setRowWrittenHook({});
     EXPECT_EQ(save->outcome(), TableSave::Outcome::NeedsWholeFile);
     EXPECT_FALSE(save->fileChanged());
-    EXPECT_EQ(namesIn(path()), (QStringList{"a", "b", "c", "d"}));
+    EXPECT_EQ(namesIn(path()), (QStringList{u"a"_s, u"b"_s, u"c"_s, u"d"_s}));
 
     // The next save still updates the file in place, deletion included.
     const std::shared_ptr<TableSave> again = t.prepareSave(path());
@@ -144,7 +145,7 @@ TEST_F(TableSaves, AnUpdateThatFailsHalfWayIsRolledBackAndTheDeletionsAreNotForg
     again->run();
     t.finishSave(*again);
     EXPECT_EQ(again->outcome(), TableSave::Outcome::Written);
-    EXPECT_EQ(namesIn(path()), (QStringList{"b1", "c", "d"}));
+    EXPECT_EQ(namesIn(path()), (QStringList{u"b1"_s, u"c"_s, u"d"_s}));
 }
 
 TEST_F(TableSaves, ATableWaitsForItsSaveBeforeItLoadsEmptiesOrGoes)
@@ -157,7 +158,7 @@ TEST_F(TableSaves, ATableWaitsForItsSaveBeforeItLoadsEmptiesOrGoes)
     t.loadFromFile(path()); // runs the save first, then reads what it wrote
     EXPECT_TRUE(save->isDone());
     EXPECT_FALSE(t.isSaving());
-    EXPECT_EQ(dbtest::viewNames(t), (QStringList{"a", "b", "c"}));
+    EXPECT_EQ(dbtest::viewNames(t), (QStringList{u"a"_s, u"b"_s, u"c"_s}));
 
     save = t.prepareSave(path());
     t.emptyTable();
@@ -175,14 +176,14 @@ TEST_F(TableSaves, ACopyElsewhereLeavesTheTablesOwnFileAndBookkeepingAlone)
     dbtest::addNames(t, {"b"});
     const QString copy = QDir(dir).filePath(QStringLiteral("copy.dat"));
     t.saveCopyToFile(copy);
-    EXPECT_EQ(namesIn(copy), (QStringList{"a", "b"}));
-    EXPECT_EQ(namesIn(path()), QStringList{"a"});
+    EXPECT_EQ(namesIn(copy), (QStringList{u"a"_s, u"b"_s}));
+    EXPECT_EQ(namesIn(path()), QStringList{u"a"_s});
     EXPECT_TRUE(t.needsSave());
     const std::shared_ptr<TableSave> save = t.prepareSave(path());
     EXPECT_FALSE(save->writesWholeFile()); // still the table's own file, updated in place
     save->run();
     t.finishSave(*save);
-    EXPECT_EQ(namesIn(path()), (QStringList{"a", "b"}));
+    EXPECT_EQ(namesIn(path()), (QStringList{u"a"_s, u"b"_s}));
 }
 
 TEST_F(TableSaves, ADateOutsideTheYearsOneToNineThousandNineHundredNinetyNineIsRefused)
@@ -212,7 +213,7 @@ TEST_F(TableSaves, ADateOutsideTheYearsOneToNineThousandNineHundredNinetyNineIsR
     store.append(layout.encode(values));
     EXPECT_THROW(db::TableFile::writeWhole(path(), schema, layout, db::TableFile::allRecords(store), 2), DbError);
     EXPECT_EQ(qbtest::fileBytes(path()), before);
-    EXPECT_EQ(QDir(dir).entryList(QDir::Files | QDir::Hidden), QStringList{"table.dat"});
+    EXPECT_EQ(QDir(dir).entryList(QDir::Files | QDir::Hidden), QStringList{u"table.dat"_s});
 }
 
 } // namespace

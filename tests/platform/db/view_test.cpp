@@ -9,6 +9,7 @@
 #include <QSignalSpy>
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
 using namespace qb;
 
 namespace {
@@ -51,8 +52,8 @@ TEST(TableViews, DayViewsOfTwoTablesFollowTheirTablesWithoutTouchingTheirCursors
     TableView todoDay(todo);
     scheduleDay.setFilter(dayFilter(March5));
     todoDay.setFilter(dayFilter(March6));
-    EXPECT_EQ(subjects(scheduleDay), QStringList{"dentist"});
-    EXPECT_EQ(subjects(todoDay), QStringList{"call Ann"});
+    EXPECT_EQ(subjects(scheduleDay), QStringList{u"dentist"_s});
+    EXPECT_EQ(subjects(todoDay), QStringList{u"call Ann"_s});
 
     // The table's own cursor and filter are elsewhere, and a record is being typed.
     schedule.setFilter(dayFilter(March6));
@@ -61,16 +62,16 @@ TEST(TableViews, DayViewsOfTwoTablesFollowTheirTablesWithoutTouchingTheirCursors
     schedule.setValue(u"DATE", March5);
     schedule.setValue(u"SUBJECT", QStringLiteral("half typed"));
     QSignalSpy changed(&scheduleDay, &TableView::changed);
-    EXPECT_EQ(subjects(scheduleDay), QStringList{"dentist"});
+    EXPECT_EQ(subjects(scheduleDay), QStringList{u"dentist"_s});
     EXPECT_EQ(scheduleDay.recordCount(), 1);
     EXPECT_EQ(schedule.state(), TableState::Insert); // reading never posted it
     EXPECT_EQ(changed.count(), 0);
 
     schedule.post();
     EXPECT_EQ(changed.count(), 1);
-    EXPECT_EQ(subjects(scheduleDay), (QStringList{"dentist", "half typed"}));
+    EXPECT_EQ(subjects(scheduleDay), (QStringList{u"dentist"_s, u"half typed"_s}));
     EXPECT_EQ(schedule.filter(), dayFilter(March6)); // the table's own view is its own
-    EXPECT_EQ(subjects(todoDay), QStringList{"call Ann"});
+    EXPECT_EQ(subjects(todoDay), QStringList{u"call Ann"_s});
 
     // Edits that move a record out of the day take it out of the view.
     todo.setFilter(QString());

@@ -11,6 +11,7 @@
 #include <QTest>
 #include <QToolButton>
 
+using namespace Qt::StringLiterals;
 using namespace dbuitest;
 using qb::CalendarPopup;
 using qb::DBDateEdit;
@@ -66,7 +67,7 @@ TEST(DBDateEdit, EmptyDateShowsEmptyAndClearingEmptiesTheField)
 {
     BoundDate b;
     b.people.table->setValue(Born, QVariant());
-    EXPECT_EQ(b.edit.text(), "");
+    EXPECT_EQ(b.edit.text(), QString());
     EXPECT_FALSE(b.edit.date().isValid());
     b.people.table->cancel();
     EXPECT_EQ(b.edit.date(), QDate(1970, 1, 1));
@@ -76,7 +77,7 @@ TEST(DBDateEdit, EmptyDateShowsEmptyAndClearingEmptiesTheField)
     EXPECT_TRUE(b.people.table->isNull(Born));
     b.people.table->post();
     EXPECT_TRUE(b.people.table->isNull(Born));
-    EXPECT_EQ(b.edit.text(), "");
+    EXPECT_EQ(b.edit.text(), QString());
 }
 
 TEST(DBDateEdit, OnlyDigitsAndTheSeparatorCanBeTyped)
@@ -84,7 +85,7 @@ TEST(DBDateEdit, OnlyDigitsAndTheSeparatorCanBeTyped)
     BoundDate b;
     BeepCounter beeps;
     b.edit.end(false);
-    QTest::keyClicks(&b.edit, "a ");
+    QTest::keyClicks(&b.edit, u"a "_s);
     EXPECT_EQ(beeps.count(), 2);
     EXPECT_EQ(b.edit.text(), shown(QDate(1970, 1, 1)));
     EXPECT_EQ(b.people.table->state(), TableState::Browse);
@@ -119,14 +120,14 @@ TEST(DBDateEdit, UnboundItIsAPlainDateField)
 {
     DBDateEdit edit;
     QSignalSpy changes(&edit, &DBDateEdit::dateChanged);
-    EXPECT_EQ(edit.text(), "");
+    EXPECT_EQ(edit.text(), QString());
     edit.setDate(QDate(2000, 3, 5));
     EXPECT_EQ(edit.date(), QDate(2000, 3, 5));
     EXPECT_EQ(edit.text(), shown(QDate(2000, 3, 5)));
     edit.pickDate(QDate(2000, 3, 6));
     EXPECT_EQ(edit.date(), QDate(2000, 3, 6));
     edit.setDate(QDate());
-    EXPECT_EQ(edit.text(), "");
+    EXPECT_EQ(edit.text(), QString());
     ASSERT_EQ(changes.count(), 3);
     EXPECT_EQ(changes.at(1).at(0).toDate(), QDate(2000, 3, 6));
     EXPECT_FALSE(changes.at(2).at(0).toDate().isValid());
@@ -155,11 +156,11 @@ TEST(DBDateEdit, DropDownHasTitleHintsAndOpensOnTheFieldsDate)
     edit.setNavigationHints(QStringLiteral("Previous year"), QStringLiteral("Previous month"),
                             QStringLiteral("Next month"), QStringLiteral("Next year"));
     CalendarPopup *popup = edit.popup();
-    EXPECT_EQ(popup->title(), "Select date");
-    EXPECT_EQ(popup->navButton(CalendarPopup::PrevYear)->toolTip(), "Previous year");
-    EXPECT_EQ(popup->navButton(CalendarPopup::PrevMonth)->toolTip(), "Previous month");
-    EXPECT_EQ(popup->navButton(CalendarPopup::NextMonth)->toolTip(), "Next month");
-    EXPECT_EQ(popup->navButton(CalendarPopup::NextYear)->toolTip(), "Next year");
+    EXPECT_EQ(popup->title(), u"Select date"_s);
+    EXPECT_EQ(popup->navButton(CalendarPopup::PrevYear)->toolTip(), u"Previous year"_s);
+    EXPECT_EQ(popup->navButton(CalendarPopup::PrevMonth)->toolTip(), u"Previous month"_s);
+    EXPECT_EQ(popup->navButton(CalendarPopup::NextMonth)->toolTip(), u"Next month"_s);
+    EXPECT_EQ(popup->navButton(CalendarPopup::NextYear)->toolTip(), u"Next year"_s);
 
     edit.setDate(QDate(1999, 12, 11));
     edit.show();

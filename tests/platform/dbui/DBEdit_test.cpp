@@ -7,6 +7,7 @@
 #include <QClipboard>
 #include <QTest>
 
+using namespace Qt::StringLiterals;
 using namespace dbuitest;
 using qb::DBEdit;
 using qb::TableState;
@@ -27,28 +28,28 @@ struct BoundEdit {
 TEST(DBEdit, ShowsTheCurrentRecordAndFollowsTheCursor)
 {
     BoundEdit b(Name);
-    EXPECT_EQ(b.edit.text(), "P0000");
+    EXPECT_EQ(b.edit.text(), u"P0000"_s);
     b.people.table->next();
-    EXPECT_EQ(b.edit.text(), "P0001");
+    EXPECT_EQ(b.edit.text(), u"P0001"_s);
     b.people.table->last();
-    EXPECT_EQ(b.edit.text(), "P0002");
+    EXPECT_EQ(b.edit.text(), u"P0002"_s);
 }
 
 TEST(DBEdit, TypingPutsTheTableIntoEditAndSetsTheField)
 {
     BoundEdit b(Name);
     b.edit.end(false);
-    QTest::keyClicks(&b.edit, "xy");
+    QTest::keyClicks(&b.edit, u"xy"_s);
     EXPECT_EQ(b.people.table->state(), TableState::Edit);
-    EXPECT_EQ(b.people.table->value(Name).toString(), "P0000xy");
-    EXPECT_EQ(b.edit.text(), "P0000xy");
+    EXPECT_EQ(b.people.table->value(Name).toString(), u"P0000xy"_s);
+    EXPECT_EQ(b.edit.text(), u"P0000xy"_s);
 
     b.people.table->cancel();
-    EXPECT_EQ(b.edit.text(), "P0000");
+    EXPECT_EQ(b.edit.text(), u"P0000"_s);
     b.edit.end(false);
-    QTest::keyClicks(&b.edit, "z");
+    QTest::keyClicks(&b.edit, u"z"_s);
     b.people.table->post();
-    EXPECT_EQ(b.people.table->value(Name).toString(), "P0000z");
+    EXPECT_EQ(b.people.table->value(Name).toString(), u"P0000z"_s);
 }
 
 TEST(DBEdit, ErasingEverythingEmptiesTheField)
@@ -117,9 +118,9 @@ TEST(DBEdit, EditingKeysPassTheValidCharacters)
     QTest::keyClick(&b.edit, Qt::Key_Delete);
     QTest::keyClick(&b.edit, Qt::Key_A, Qt::ControlModifier);   // select all, not the letter a
     EXPECT_EQ(beeps.count(), 0);
-    EXPECT_EQ(b.edit.text(), "55-");
-    EXPECT_EQ(b.edit.selectedText(), "55-");
-    EXPECT_EQ(b.people.table->value(Phone).toString(), "55-");
+    EXPECT_EQ(b.edit.text(), u"55-"_s);
+    EXPECT_EQ(b.edit.selectedText(), u"55-"_s);
+    EXPECT_EQ(b.people.table->value(Phone).toString(), u"55-"_s);
 }
 
 TEST(DBEdit, PastedTextWithRefusedCharactersIsRefused)
@@ -157,16 +158,16 @@ TEST(DBEdit, ValuesTheProgramAssignsAreNotChecked)
     BoundEdit b(Phone);
     BeepCounter beeps;
     b.people.table->setValue(Phone, QStringLiteral("+7 (495) ext. 12"));
-    EXPECT_EQ(b.edit.text(), "+7 (495) ext. 12");
+    EXPECT_EQ(b.edit.text(), u"+7 (495) ext. 12"_s);
     b.edit.setText(QStringLiteral("call me"));
-    EXPECT_EQ(b.edit.text(), "call me");
+    EXPECT_EQ(b.edit.text(), u"call me"_s);
     EXPECT_EQ(beeps.count(), 0);
 
     // Typing valid characters next to such a value still works: only what is typed is checked.
     b.people.table->setValue(Phone, QStringLiteral("+7 (495)"));
     b.edit.end(false);
-    QTest::keyClicks(&b.edit, "12x");
-    EXPECT_EQ(b.people.table->value(Phone).toString(), "+7 (495)12");
+    QTest::keyClicks(&b.edit, u"12x"_s);
+    EXPECT_EQ(b.people.table->value(Phone).toString(), u"+7 (495)12"_s);
     EXPECT_EQ(beeps.count(), 1);
 }
 
@@ -201,7 +202,7 @@ TEST(DBEdit, IsBlankAndReadOnlyWithoutARecord)
 TEST(DBEdit, TypingIntoAReadOnlyEditChangesNothing)
 {
     BoundEdit b(Name, 0);
-    QTest::keyClicks(&b.edit, "abc");
+    QTest::keyClicks(&b.edit, u"abc"_s);
     EXPECT_EQ(b.people.table->recordCount(), 0);
     EXPECT_EQ(b.people.table->state(), TableState::Browse);
 }
@@ -222,19 +223,19 @@ TEST(DBEdit, ReenablingTheSourceShowsTheRecordAgain)
     b.people.source.setEnabled(false);
     b.people.table->next();                    // moves while the controls are blank
     b.people.source.setEnabled(true);
-    EXPECT_EQ(b.edit.text(), "P0001");
+    EXPECT_EQ(b.edit.text(), u"P0001"_s);
     EXPECT_FALSE(b.edit.isReadOnly());
 }
 
 TEST(DBEdit, NumberFieldTakesTheValueWhenEditingEnds)
 {
     BoundEdit b(Age);
-    EXPECT_EQ(b.edit.text(), "20");
+    EXPECT_EQ(b.edit.text(), u"20"_s);
     b.edit.selectAll();
-    QTest::keyClicks(&b.edit, "4");
+    QTest::keyClicks(&b.edit, u"4"_s);
     EXPECT_EQ(b.people.table->state(), TableState::Edit);
     EXPECT_EQ(b.people.table->value(Age).toInt(), 20);     // not yet: "4" may become "42"
-    QTest::keyClicks(&b.edit, "2");
+    QTest::keyClicks(&b.edit, u"2"_s);
     QTest::keyClick(&b.edit, Qt::Key_Return);
     EXPECT_EQ(b.people.table->value(Age).toInt(), 42);
 }
@@ -244,10 +245,10 @@ TEST(DBEdit, NumberFieldRefusesTextThatIsNoNumber)
     BoundEdit b(Age);
     qb::ScopedMessageBoxRecorder boxes;
     b.edit.selectAll();
-    QTest::keyClicks(&b.edit, "4x");
+    QTest::keyClicks(&b.edit, u"4x"_s);
     QTest::keyClick(&b.edit, Qt::Key_Return);
     ASSERT_EQ(boxes.count(), 1);
-    EXPECT_EQ(boxes.last().text, "'4x' is not a valid integer value");
+    EXPECT_EQ(boxes.last().text, u"'4x' is not a valid integer value"_s);
     EXPECT_EQ(b.people.table->value(Age).toInt(), 20);
 }
 
@@ -255,7 +256,7 @@ TEST(DBEdit, TextStillBeingTypedIsTakenWhenTheRecordIsPosted)
 {
     BoundEdit b(Age);
     b.edit.selectAll();
-    QTest::keyClicks(&b.edit, "33");
+    QTest::keyClicks(&b.edit, u"33"_s);
     b.people.table->post();
     EXPECT_EQ(b.people.table->value(Age).toInt(), 33);
 }
@@ -266,8 +267,8 @@ TEST(DBEdit, FollowsAnotherTableOfTheSource)
     People other(2);
     other.table->last();
     b.people.source.setTable(other.table.get());
-    EXPECT_EQ(b.edit.text(), "P0001");
-    QTest::keyClicks(&b.edit, "q");
+    EXPECT_EQ(b.edit.text(), u"P0001"_s);
+    QTest::keyClicks(&b.edit, u"q"_s);
     EXPECT_EQ(other.table->state(), TableState::Edit);
     EXPECT_EQ(b.people.table->state(), TableState::Browse);
 }

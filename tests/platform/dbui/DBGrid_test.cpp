@@ -11,6 +11,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
+using namespace Qt::StringLiterals;
 using namespace dbuitest;
 using qb::Bookmark;
 using qb::DBGrid;
@@ -80,18 +81,18 @@ TEST(DBGrid, ShowsTheColumnsAsDefined)
 
     QAbstractItemModel *m = g.grid.model();
     ASSERT_EQ(m->columnCount(), 3);
-    EXPECT_EQ(m->headerData(0, Qt::Horizontal).toString(), "Name");
-    EXPECT_EQ(m->headerData(1, Qt::Horizontal).toString(), "!");
-    EXPECT_EQ(m->headerData(2, Qt::Horizontal).toString(), "PHONE");    // no title: the field's name
+    EXPECT_EQ(m->headerData(0, Qt::Horizontal).toString(), u"Name"_s);
+    EXPECT_EQ(m->headerData(1, Qt::Horizontal).toString(), u"!"_s);
+    EXPECT_EQ(m->headerData(2, Qt::Horizontal).toString(), u"PHONE"_s);    // no title: the field's name
     EXPECT_TRUE(m->headerData(1, Qt::Horizontal, Qt::FontRole).value<QFont>().bold());
     EXPECT_EQ(m->headerData(1, Qt::Horizontal, Qt::ForegroundRole).value<QColor>(), QColor(Qt::red));
     EXPECT_EQ(m->headerData(1, Qt::Horizontal, Qt::TextAlignmentRole).value<Qt::Alignment>(), Qt::AlignCenter);
     EXPECT_EQ(g.grid.columnWidth(0), 124);
     EXPECT_EQ(g.grid.columnWidth(1), 9);
     EXPECT_GT(g.grid.columnWidth(2), 9);                                  // sized from the field
-    EXPECT_EQ(g.grid.columnField(1), "AGE");
-    EXPECT_EQ(g.cell(1, 0), "P0001");
-    EXPECT_EQ(g.cell(1, 1), "21");
+    EXPECT_EQ(g.grid.columnField(1), u"AGE"_s);
+    EXPECT_EQ(g.cell(1, 0), u"P0001"_s);
+    EXPECT_EQ(g.cell(1, 1), u"21"_s);
 }
 
 TEST(DBGrid, WithoutColumnsShowsEveryField)
@@ -100,8 +101,8 @@ TEST(DBGrid, WithoutColumnsShowsEveryField)
     DBGrid grid;
     grid.setDataSource(&people.source);
     ASSERT_EQ(grid.model()->columnCount(), peopleSchema().fields.size());
-    EXPECT_EQ(grid.model()->headerData(Name, Qt::Horizontal).toString(), "NAME");
-    EXPECT_EQ(grid.model()->index(0, Name).data().toString(), "P0000");
+    EXPECT_EQ(grid.model()->headerData(Name, Qt::Horizontal).toString(), u"NAME"_s);
+    EXPECT_EQ(grid.model()->index(0, Name).data().toString(), u"P0000"_s);
 }
 
 TEST(DBGrid, CurrentRowFollowsTheTable)
@@ -198,32 +199,32 @@ TEST(DBGrid, TypingInACellEditsTheRecordAndMovingAwayPostsIt)
 {
     ShownGrid g;
     g.click(1);
-    QLineEdit *editor = g.typeIntoCell("Zed");
+    QLineEdit *editor = g.typeIntoCell(u"Zed"_s);
     ASSERT_NE(editor, nullptr);
     EXPECT_TRUE(g.grid.isEditingCell());
     EXPECT_EQ(g.table().state(), TableState::Edit);
     QTest::keyClick(editor, Qt::Key_Return);
     QCoreApplication::processEvents();   // the view commits on its next turn
-    EXPECT_EQ(g.table().value(Name).toString(), "Zed");
+    EXPECT_EQ(g.table().value(Name).toString(), u"Zed"_s);
     EXPECT_EQ(g.table().state(), TableState::Edit);        // posted only when the row is left
 
     QTest::keyClick(&g.grid, Qt::Key_Down);
     EXPECT_EQ(g.table().state(), TableState::Browse);
     EXPECT_EQ(g.table().recNo(), 2);
-    EXPECT_EQ(g.table().valueAt(1, Name).toString(), "Zed");
-    EXPECT_EQ(g.cell(1, NameColumn), "Zed");
+    EXPECT_EQ(g.table().valueAt(1, Name).toString(), u"Zed"_s);
+    EXPECT_EQ(g.cell(1, NameColumn), u"Zed"_s);
 }
 
 TEST(DBGrid, EscapeInTheEditorCancelsTheEdit)
 {
     ShownGrid g;
     g.click(1);
-    QLineEdit *editor = g.typeIntoCell("Q");
+    QLineEdit *editor = g.typeIntoCell(u"Q"_s);
     ASSERT_NE(editor, nullptr);
     QTest::keyClick(editor, Qt::Key_Escape);
     EXPECT_EQ(g.table().state(), TableState::Browse);
-    EXPECT_EQ(g.table().value(Name).toString(), "P0001");
-    EXPECT_EQ(g.cell(1, NameColumn), "P0001");
+    EXPECT_EQ(g.table().value(Name).toString(), u"P0001"_s);
+    EXPECT_EQ(g.cell(1, NameColumn), u"P0001"_s);
 }
 
 TEST(DBGrid, CellEditorRefusesInvalidCharacters)
@@ -231,11 +232,11 @@ TEST(DBGrid, CellEditorRefusesInvalidCharacters)
     ShownGrid g;
     BeepCounter beeps;
     g.click(1, Qt::NoModifier, PhoneColumn);
-    QLineEdit *editor = g.typeIntoCell("1a2 3");
+    QLineEdit *editor = g.typeIntoCell(u"1a2 3"_s);
     ASSERT_NE(editor, nullptr);
     QTest::keyClick(editor, Qt::Key_Return);
     QCoreApplication::processEvents();   // the view commits on its next turn
-    EXPECT_EQ(g.table().value(Phone).toString(), "123");
+    EXPECT_EQ(g.table().value(Phone).toString(), u"123"_s);
     EXPECT_EQ(beeps.count(), 2);
 }
 
@@ -244,12 +245,12 @@ TEST(DBGrid, InvalidNumberInACellIsReportedAndNotStored)
     ShownGrid g;
     qb::ScopedMessageBoxRecorder boxes;
     g.click(1, Qt::NoModifier, AgeColumn);
-    QLineEdit *editor = g.typeIntoCell("x");
+    QLineEdit *editor = g.typeIntoCell(u"x"_s);
     ASSERT_NE(editor, nullptr);
     QTest::keyClick(editor, Qt::Key_Return);
     QCoreApplication::processEvents();   // the view commits on its next turn
     ASSERT_EQ(boxes.count(), 1);
-    EXPECT_EQ(boxes.last().text, "'x' is not a valid integer value");
+    EXPECT_EQ(boxes.last().text, u"'x' is not a valid integer value"_s);
     EXPECT_EQ(g.table().value(Age).toInt(), 21);
 }
 
@@ -267,10 +268,10 @@ TEST(DBGrid, ReadOnlyAndRowSelectGridsDoNotEdit)
         ShownGrid g(3, c.options);
         g.grid.setReadOnly(c.readOnly);
         g.click(1);
-        QTest::keyClicks(g.grid.viewport(), "abc");
+        QTest::keyClicks(g.grid.viewport(), u"abc"_s);
         EXPECT_FALSE(g.grid.isEditingCell());
         EXPECT_EQ(g.table().state(), TableState::Browse);
-        EXPECT_EQ(g.table().value(Name).toString(), "P0001");
+        EXPECT_EQ(g.table().value(Name).toString(), u"P0001"_s);
     }
 }
 
@@ -289,7 +290,7 @@ TEST(DBGrid, KeyHookRunsFirstAndCanEatTheKey)
     EXPECT_EQ(g.table().recNo(), 4);                        // passed on
 
     // Keys typed into the in-place editor reach the hook too.
-    QLineEdit *editor = g.typeIntoCell("n");
+    QLineEdit *editor = g.typeIntoCell(u"n"_s);
     ASSERT_NE(editor, nullptr);
     QTest::keyClick(editor, Qt::Key_Delete, Qt::ControlModifier);
     EXPECT_EQ(seen, (QList<int>{Qt::Key_Down, Qt::Key_End, Qt::Key_N, Qt::Key_Delete}));
@@ -305,7 +306,7 @@ TEST(DBGrid, EscapeCancelsAnInsertedRecord)
     QTest::keyClick(&g.grid, Qt::Key_Escape);
     EXPECT_EQ(g.table().state(), TableState::Browse);
     EXPECT_EQ(g.grid.model()->rowCount(), 3);
-    EXPECT_EQ(g.cell(1, NameColumn), "P0001");
+    EXPECT_EQ(g.cell(1, NameColumn), u"P0001"_s);
 }
 
 TEST(DBGrid, ViewChangesResetTheModel)
@@ -316,7 +317,7 @@ TEST(DBGrid, ViewChangesResetTheModel)
     g.table().setFiltered(true);
     EXPECT_GE(resets.count(), 1);
     EXPECT_EQ(g.grid.model()->rowCount(), 1);
-    EXPECT_EQ(g.cell(0, NameColumn), "P0002");
+    EXPECT_EQ(g.cell(0, NameColumn), u"P0002"_s);
     EXPECT_EQ(g.grid.currentIndex().row(), 0);
 
     g.table().setFiltered(false);
@@ -370,7 +371,7 @@ TEST(DBGrid, CellPaintHookIsToldWhatItPaintsAndCanReplaceTheCell)
     });
     const QImage image = g.grid.grab().toImage();
     EXPECT_TRUE(told.contains(std::tuple<QString, int, QVariant>{QStringLiteral("AGE"), 2, QVariant(22)}));
-    EXPECT_TRUE(told.contains(std::tuple<QString, int, QVariant>{QStringLiteral("NAME"), 1, QVariant("P0001")}));
+    EXPECT_TRUE(told.contains(std::tuple<QString, int, QVariant>{QStringLiteral("NAME"), 1, QVariant(u"P0001"_s)}));
     const QPoint age = g.grid.viewport()->mapTo(&g.grid, g.cellCenter(2, AgeColumn));
     const QPoint name = g.grid.viewport()->mapTo(&g.grid, g.cellCenter(2, NameColumn));
     EXPECT_EQ(image.pixelColor(age), QColor(Qt::red));
@@ -398,7 +399,7 @@ TEST(DBGrid, CellClicksNameTheColumn)
     ASSERT_EQ(clicks.count(), 1);
     EXPECT_EQ(clicks.at(0).at(0).toInt(), AgeColumn);
     ASSERT_EQ(columns.count(), 1);
-    EXPECT_EQ(g.grid.columnField(columns.at(0).at(0).toInt()), "AGE");
+    EXPECT_EQ(g.grid.columnField(columns.at(0).at(0).toInt()), u"AGE"_s);
 }
 
 TEST(DBGrid, AHundredThousandRecordsAreReadWhereTheyLie)
@@ -415,7 +416,7 @@ TEST(DBGrid, AHundredThousandRecordsAreReadWhereTheyLie)
     grid.setDataSource(&people.source);
     QAbstractItemModel *m = grid.model();
     EXPECT_EQ(m->rowCount(), 100000);
-    EXPECT_EQ(m->index(99999, NameColumn).data().toString(), "N99999");
+    EXPECT_EQ(m->index(99999, NameColumn).data().toString(), u"N99999"_s);
 
     // Changed behind the model's back (no signals): the model still answers with the table's
     // value, so it holds no copy of the records.
@@ -424,7 +425,7 @@ TEST(DBGrid, AHundredThousandRecordsAreReadWhereTheyLie)
     t.setValue(Name, QStringLiteral("changed"));
     t.post();
     t.blockSignals(false);
-    EXPECT_EQ(m->index(99999, NameColumn).data().toString(), "changed");
+    EXPECT_EQ(m->index(99999, NameColumn).data().toString(), u"changed"_s);
 
     grid.resize(300, 200);
     grid.scrollToBottom();
@@ -435,9 +436,9 @@ TEST(DBGrid, MadeReadOnlyWhileEditingKeepsTheTypedText)
 {
     ShownGrid g;
     g.click(1);
-    QLineEdit *editor = g.typeIntoCell("Kept");
+    QLineEdit *editor = g.typeIntoCell(u"Kept"_s);
     ASSERT_NE(editor, nullptr);
     g.grid.setReadOnly(true);                  // as a key hook does for Ctrl+Delete
     EXPECT_FALSE(g.grid.isEditingCell());
-    EXPECT_EQ(g.table().value(Name).toString(), "Kept");
+    EXPECT_EQ(g.table().value(Name).toString(), u"Kept"_s);
 }

@@ -5,6 +5,7 @@
 
 #include <QTest>
 
+using namespace Qt::StringLiterals;
 using namespace dbuitest;
 using qb::DBMemo;
 using qb::DBText;
@@ -31,7 +32,7 @@ TEST(DBMemo, BoundToAStringFieldStoresText)
     DBMemo memo;
     memo.bind(&people.source, QStringLiteral("NAME"));
     memo.moveCursor(QTextCursor::End);
-    QTest::keyClicks(&memo, "x");
+    QTest::keyClicks(&memo, u"x"_s);
     EXPECT_EQ(people.table->value(Name), QVariant(QStringLiteral("P0000x")));
 }
 
@@ -41,11 +42,11 @@ TEST(DBMemo, FollowsTheCursorWithoutEditingTheTable)
     DBMemo memo;
     memo.bind(&people.source, QStringLiteral("NOTE"));
     people.table->next();
-    EXPECT_EQ(memo.toPlainText(), "note 1");
+    EXPECT_EQ(memo.toPlainText(), u"note 1"_s);
     people.table->setValue(Note, QByteArray("set by the program"));
-    EXPECT_EQ(memo.toPlainText(), "set by the program");
+    EXPECT_EQ(memo.toPlainText(), u"set by the program"_s);
     people.table->cancel();
-    EXPECT_EQ(memo.toPlainText(), "note 1");
+    EXPECT_EQ(memo.toPlainText(), u"note 1"_s);
     EXPECT_EQ(people.table->state(), TableState::Browse);
 }
 
@@ -55,9 +56,9 @@ TEST(DBMemo, IsBlankAndReadOnlyWithoutARecord)
     DBMemo memo;
     memo.bind(&people.source, QStringLiteral("NOTE"));
     EXPECT_TRUE(memo.isReadOnly());
-    QTest::keyClicks(&memo, "abc");
+    QTest::keyClicks(&memo, u"abc"_s);
     EXPECT_EQ(people.table->recordCount(), 0);
-    EXPECT_EQ(memo.toPlainText(), "");
+    EXPECT_EQ(memo.toPlainText(), QString());
 }
 
 TEST(DBText, ShowsTheTextFormOfTheCurrentRecord)
@@ -65,13 +66,13 @@ TEST(DBText, ShowsTheTextFormOfTheCurrentRecord)
     People people(2);
     DBText label;
     label.bind(&people.source, QStringLiteral("AGE"));
-    EXPECT_EQ(label.text(), "20");
+    EXPECT_EQ(label.text(), u"20"_s);
     people.table->next();
-    EXPECT_EQ(label.text(), "21");
+    EXPECT_EQ(label.text(), u"21"_s);
     people.table->setValue(Age, 99);
-    EXPECT_EQ(label.text(), "99");
+    EXPECT_EQ(label.text(), u"99"_s);
     people.source.setEnabled(false);
-    EXPECT_EQ(label.text(), "");
+    EXPECT_EQ(label.text(), QString());
 }
 
 TEST(DBText, ShowsMarkupAsPlainText)
@@ -81,7 +82,7 @@ TEST(DBText, ShowsMarkupAsPlainText)
     DBText label;
     label.bind(&people.source, QStringLiteral("NAME"));
     EXPECT_EQ(label.textFormat(), Qt::PlainText);
-    EXPECT_EQ(label.text(), "<b>bold</b>");
+    EXPECT_EQ(label.text(), u"<b>bold</b>"_s);
 }
 
 TEST(DBText, UnknownFieldShowsNothing)
@@ -89,5 +90,5 @@ TEST(DBText, UnknownFieldShowsNothing)
     People people(1);
     DBText label;
     label.bind(&people.source, QStringLiteral("NO_SUCH_FIELD"));
-    EXPECT_EQ(label.text(), "");
+    EXPECT_EQ(label.text(), QString());
 }

@@ -6,6 +6,7 @@
 #include <QTest>
 #include <QToolButton>
 
+using namespace Qt::StringLiterals;
 using namespace dbuitest;
 using qb::DBNavigator;
 
@@ -86,7 +87,7 @@ TEST(DBNavigator, MovingPostsAPendingEdit)
     people.table->setValue(Name, QStringLiteral("Edited"));
     nav.click(DBNavigator::Next);
     EXPECT_EQ(people.table->state(), qb::TableState::Browse);
-    EXPECT_EQ(people.table->valueAt(0, Name).toString(), "Edited");
+    EXPECT_EQ(people.table->valueAt(0, Name).toString(), u"Edited"_s);
 }
 
 TEST(DBNavigator, AFailedPostIsReportedAndTheCursorStays)
@@ -99,7 +100,7 @@ TEST(DBNavigator, AFailedPostIsReportedAndTheCursorStays)
     people.table->setValue(Name, QStringLiteral("Edited"));
     nav.click(DBNavigator::Next);
     ASSERT_EQ(boxes.count(), 1);
-    EXPECT_EQ(boxes.last().text, "Refused");
+    EXPECT_EQ(boxes.last().text, u"Refused"_s);
     EXPECT_EQ(people.table->recNo(), 0);
     EXPECT_EQ(people.table->state(), qb::TableState::Edit);
 }
@@ -108,8 +109,8 @@ TEST(DBNavigator, HintsAreSettable)
 {
     DBNavigator nav;
     nav.setHints(QStringLiteral("First"), QStringLiteral("Previous"), QStringLiteral("Next"), QStringLiteral("Last"));
-    EXPECT_EQ(nav.button(DBNavigator::First)->toolTip(), "First");
-    EXPECT_EQ(nav.button(DBNavigator::Prior)->toolTip(), "Previous");
-    EXPECT_EQ(nav.button(DBNavigator::Next)->toolTip(), "Next");
-    EXPECT_EQ(nav.hint(DBNavigator::Last), "Last");
+    EXPECT_EQ(nav.button(DBNavigator::First)->toolTip(), u"First"_s);
+    EXPECT_EQ(nav.button(DBNavigator::Prior)->toolTip(), u"Previous"_s);
+    EXPECT_EQ(nav.button(DBNavigator::Next)->toolTip(), u"Next"_s);
+    EXPECT_EQ(nav.hint(DBNavigator::Last), u"Last"_s);
 }

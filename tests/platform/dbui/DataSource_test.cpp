@@ -7,6 +7,7 @@
 #include <QSignalSpy>
 #include <QToolButton>
 
+using namespace Qt::StringLiterals;
 using namespace dbuitest;
 using qb::DataSource;
 
@@ -59,13 +60,13 @@ TEST(DataSource, SwitchingTablesMovesEveryControl)
 
     second.table->last();
     source.setTable(second.table.get());
-    EXPECT_EQ(edit.text(), "P0003");
+    EXPECT_EQ(edit.text(), u"P0003"_s);
     EXPECT_EQ(grid.model()->rowCount(), 4);
     EXPECT_FALSE(nav.button(qb::DBNavigator::Next)->isEnabled());
     EXPECT_TRUE(nav.button(qb::DBNavigator::Prior)->isEnabled());
 
     first.table->next();                        // the old table no longer reaches the controls
-    EXPECT_EQ(edit.text(), "P0003");
+    EXPECT_EQ(edit.text(), u"P0003"_s);
 }
 
 TEST(DataSource, ATableThatGoesAwayLeavesTheControlsBlank)
@@ -78,7 +79,7 @@ TEST(DataSource, ATableThatGoesAwayLeavesTheControlsBlank)
     grid.setDataSource(&source);
     people->table.reset();
     EXPECT_EQ(source.table(), nullptr);
-    EXPECT_EQ(edit.text(), "");
+    EXPECT_EQ(edit.text(), QString());
     EXPECT_TRUE(edit.isReadOnly());
     EXPECT_EQ(grid.model()->rowCount(), 0);
 }

@@ -16,6 +16,8 @@
 #include <sys/stat.h>
 #include <variant>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 using qb::RegistryKey;
@@ -360,7 +362,7 @@ TEST_F(RegistryKeyTest, AGroupOfValuesIsStoredInOrderWithOneReplacementOfTheFile
     EXPECT_EQ(events.count(IN_MOVED_TO, QStringLiteral("Quillbook.reg")), 1);
     auto again = RegistryKey::open(kKeyPath);
     ASSERT_TRUE(again);
-    EXPECT_EQ(again->valueNames(), (QStringList{"Before", "WinState", "Path", "Blob"}));
+    EXPECT_EQ(again->valueNames(), (QStringList{u"Before"_s, u"WinState"_s, u"Path"_s, u"Blob"_s}));
     EXPECT_EQ(again->readInt(QStringLiteral("Before")).value, 8);
     EXPECT_EQ(again->readInt(QStringLiteral("WinState")).value, 2);
     EXPECT_EQ(again->readString(QStringLiteral("Path")).value, QStringLiteral("/opt/qb"));
@@ -379,7 +381,7 @@ TEST_F(RegistryKeyTest, AValueThatCannotBeStoredEndsTheGroupThere)
     const QList<qb::RegistryNamedValue> group{intValue("First", 1), intValue("Second", 2),
                                               intValue("Bad\nName", 3), intValue("Fourth", 4)};
     EXPECT_EQ(key->writeValues(group), 2);
-    EXPECT_EQ(RegistryKey::open(kKeyPath)->valueNames(), (QStringList{"First", "Second"}));
+    EXPECT_EQ(RegistryKey::open(kKeyPath)->valueNames(), (QStringList{u"First"_s, u"Second"_s}));
 }
 
 TEST_F(RegistryKeyTest, AGroupThatStoresNothingLeavesTheFileAlone)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "QtPrinters.h"
+
 #include <QColor>
 #include <QString>
 #include <QTextListFormat>

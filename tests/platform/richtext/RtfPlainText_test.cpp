@@ -1,4 +1,6 @@
 // Files that are not RTF load as plain text; RTF is recognised by its content only.
+#include "QtPrinters.h"
+
 #include "platform/richtext/Rtf.h"
 
 #include <QTextBlock>

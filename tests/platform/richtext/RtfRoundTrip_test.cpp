@@ -214,7 +214,9 @@ const RoundTripCase kCases[] = {
                                                         "nbsp\u00a0soft\u00adhyphen\u2011end"));
      }},
     {"LineBreakInsideParagraph",
-     [](QTextDocument &doc) { QTextCursor(&doc).insertText(QStringLiteral("first line") + QChar::LineSeparator + "second"); }},
+     [](QTextDocument &doc) {
+         QTextCursor(&doc).insertText(QStringLiteral("first line") + QChar::LineSeparator + QStringLiteral("second"));
+     }},
     {"EmptyParagraphs",
      [](QTextDocument &doc) {
          QTextCursor cursor(&doc);

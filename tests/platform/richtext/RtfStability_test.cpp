@@ -1,5 +1,7 @@
 // Whatever we read, from any file, must write, read back and write again to the same bytes;
 // font names and picture sizes are where this went wrong.
+#include "QtPrinters.h"
+
 #include "platform/richtext/Rtf.h"
 #include "platform/richtext/RtfLimits.h"
 
@@ -147,14 +149,14 @@ const CutCase kCuts[] = {
     {"ShortNameUnchanged", QStringLiteral("Times New Roman"), QStringLiteral("Times New Roman")},
     {"SpacesAtBothEnds", QStringLiteral("  Arial \u00a0"), QStringLiteral("Arial")},
     {"EntryEndsAndSeparatorsDropped", QStringLiteral("A;r\u2028i\u2029a\tl\x01"), QStringLiteral("Arial")},
-    {"BrokenSurrogatesReplaced", QStringLiteral("a") + QChar(0xd83d) + "b" + QChar(0xde00) + QChar(0xfffc),
+    {"BrokenSurrogatesReplaced", QStringLiteral("a") + QChar(0xd83d) + QLatin1Char('b') + QChar(0xde00) + QChar(0xfffc),
      QStringLiteral("a\ufffdb\ufffd\ufffd")},
     {"CutAtTheCap", QString(300, QLatin1Char('x')), QString(kMaxFontNameLength, QLatin1Char('x'))},
-    {"PairAcrossTheCapGoesWhole", QString(kMaxFontNameLength - 1, QLatin1Char('x')) + kPair + "y",
+    {"PairAcrossTheCapGoesWhole", QString(kMaxFontNameLength - 1, QLatin1Char('x')) + kPair + QLatin1Char('y'),
      QString(kMaxFontNameLength - 1, QLatin1Char('x'))},
-    {"PairEndingAtTheCapStays", QString(kMaxFontNameLength - 2, QLatin1Char('x')) + kPair + "y",
+    {"PairEndingAtTheCapStays", QString(kMaxFontNameLength - 2, QLatin1Char('x')) + kPair + QLatin1Char('y'),
      QString(kMaxFontNameLength - 2, QLatin1Char('x')) + kPair},
-    {"SpaceLeftAtTheCutIsDropped", QString(kMaxFontNameLength - 1, QLatin1Char('x')) + " y",
+    {"SpaceLeftAtTheCutIsDropped", QString(kMaxFontNameLength - 1, QLatin1Char('x')) + QStringLiteral(" y"),
      QString(kMaxFontNameLength - 1, QLatin1Char('x'))},
     {"DroppedCharactersDoNotCount", QString(100, QChar(0x2028)) + QString(kMaxFontNameLength, QLatin1Char('x')),
      QString(kMaxFontNameLength, QLatin1Char('x'))},

@@ -7,6 +7,8 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 // Waits for a real message box to appear, captures what it shows and presses `press`.
@@ -55,18 +57,18 @@ TEST(MessageBox, RecorderRecordsEveryCallAndAnswersFromQueueThenDefault)
     boxes.queueAnswer(QMessageBox::Yes);
     boxes.queueAnswer(QMessageBox::No);
 
-    EXPECT_EQ(qb::messageBox("A", "first", QMessageBox::Warning, QMessageBox::Yes | QMessageBox::No),
+    EXPECT_EQ(qb::messageBox(u"A"_s, u"first"_s, QMessageBox::Warning, QMessageBox::Yes | QMessageBox::No),
               QMessageBox::Yes);
-    EXPECT_EQ(qb::messageBox("B", "second", QMessageBox::Question), QMessageBox::No);
-    EXPECT_EQ(qb::messageBox("C", "third", QMessageBox::Information), QMessageBox::Cancel);
+    EXPECT_EQ(qb::messageBox(u"B"_s, u"second"_s, QMessageBox::Question), QMessageBox::No);
+    EXPECT_EQ(qb::messageBox(u"C"_s, u"third"_s, QMessageBox::Information), QMessageBox::Cancel);
 
     ASSERT_EQ(boxes.count(), 3);
-    EXPECT_EQ(boxes.calls()[0].caption, "A");
-    EXPECT_EQ(boxes.calls()[0].text, "first");
+    EXPECT_EQ(boxes.calls()[0].caption, u"A"_s);
+    EXPECT_EQ(boxes.calls()[0].text, u"first"_s);
     EXPECT_EQ(boxes.calls()[0].icon, QMessageBox::Warning);
     EXPECT_EQ(boxes.calls()[0].buttons, QMessageBox::Yes | QMessageBox::No);
     EXPECT_EQ(boxes.calls()[1].buttons, QMessageBox::Ok);
-    EXPECT_EQ(boxes.last().caption, "C");
+    EXPECT_EQ(boxes.last().caption, u"C"_s);
 }
 
 TEST(MessageBox, RecordersNestAndRestoreTheOuterResponder)
@@ -74,12 +76,12 @@ TEST(MessageBox, RecordersNestAndRestoreTheOuterResponder)
     qb::ScopedMessageBoxRecorder outer(QMessageBox::Yes);
     {
         qb::ScopedMessageBoxRecorder inner(QMessageBox::No);
-        EXPECT_EQ(qb::messageBox("in", "x", QMessageBox::Question), QMessageBox::No);
+        EXPECT_EQ(qb::messageBox(u"in"_s, u"x"_s, QMessageBox::Question), QMessageBox::No);
         EXPECT_EQ(inner.count(), 1);
     }
-    EXPECT_EQ(qb::messageBox("out", "y", QMessageBox::Question), QMessageBox::Yes);
+    EXPECT_EQ(qb::messageBox(u"out"_s, u"y"_s, QMessageBox::Question), QMessageBox::Yes);
     ASSERT_EQ(outer.count(), 1);
-    EXPECT_EQ(outer.last().caption, "out");
+    EXPECT_EQ(outer.last().caption, u"out"_s);
 }
 
 TEST(MessageBox, LastRecorderGoneMeansNoResponder)

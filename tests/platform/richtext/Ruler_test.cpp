@@ -1,3 +1,5 @@
+#include "QtPrinters.h"
+
 #include "platform/richtext/Ruler.h"
 
 #include <QSignalSpy>

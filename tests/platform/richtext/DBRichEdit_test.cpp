@@ -1,4 +1,4 @@
-#include "RicheditFixture.h"
+#include "RichEditFixture.h"
 
 #include "platform/richtext/DBRichEdit.h"
 #include "platform/system/Shell.h"
@@ -16,6 +16,7 @@
 #include <QTextLayout>
 #include <QVBoxLayout>
 
+using namespace Qt::StringLiterals;
 using namespace richedittest;
 using qb::DBRichEdit;
 using qb::ScopedShellRecorder;
@@ -42,26 +43,26 @@ void typeAtEnd(DBRichEdit &edit, const QString &text)
 
 TEST(DBRichEdit, ShowsRtfOrPlainTextOfTheCurrentRecordWithoutEditingIt)
 {
-    Notes notes({rtfOf("Hello bold world", "bold"), "just plain text", {}});
+    Notes notes({rtfOf(u"Hello bold world"_s, u"bold"_s), "just plain text", {}});
     DBRichEdit edit;
     QSignalSpy loaded(&edit, &DBRichEdit::contentLoaded);
     edit.bind(&notes.source, QStringLiteral("body"));
     EXPECT_EQ(edit.dataSource(), &notes.source);
-    EXPECT_EQ(edit.dataField(), "body");
+    EXPECT_EQ(edit.dataField(), u"body"_s);
 
-    EXPECT_EQ(edit.toPlainText(), "Hello bold world");
-    EXPECT_TRUE(isBold(*edit.document(), "bold"));
-    EXPECT_FALSE(isBold(*edit.document(), "Hello"));
+    EXPECT_EQ(edit.toPlainText(), u"Hello bold world"_s);
+    EXPECT_TRUE(isBold(*edit.document(), u"bold"_s));
+    EXPECT_FALSE(isBold(*edit.document(), u"Hello"_s));
     EXPECT_FALSE(edit.isReadOnly());
     EXPECT_EQ(loaded.count(), 1);
 
     notes.table->next();
-    EXPECT_EQ(edit.toPlainText(), "just plain text");
+    EXPECT_EQ(edit.toPlainText(), u"just plain text"_s);
     notes.table->next();
-    EXPECT_EQ(edit.toPlainText(), "");
+    EXPECT_EQ(edit.toPlainText(), QString());
     EXPECT_FALSE(edit.isReadOnly()) << "an empty field of a record can be typed into";
     notes.table->first();
-    EXPECT_EQ(edit.toPlainText(), "Hello bold world");
+    EXPECT_EQ(edit.toPlainText(), u"Hello bold world"_s);
     EXPECT_EQ(loaded.count(), 4);
 
     EXPECT_EQ(notes.table->state(), TableState::Browse);
@@ -70,13 +71,13 @@ TEST(DBRichEdit, ShowsRtfOrPlainTextOfTheCurrentRecordWithoutEditingIt)
 
 TEST(DBRichEdit, ShowsWhatTheProgramPutsIntoTheField)
 {
-    Notes notes({rtfOf("first")});
+    Notes notes({rtfOf(u"first"_s)});
     DBRichEdit edit;
     edit.bind(&notes.source, QStringLiteral("BODY"));
-    notes.table->setValue(Body, rtfOf("from the program"));
-    EXPECT_EQ(edit.toPlainText(), "from the program");
+    notes.table->setValue(Body, rtfOf(u"from the program"_s));
+    EXPECT_EQ(edit.toPlainText(), u"from the program"_s);
     notes.table->cancel();
-    EXPECT_EQ(edit.toPlainText(), "first");
+    EXPECT_EQ(edit.toPlainText(), u"first"_s);
 }
 
 TEST(DBRichEdit, IsBlankAndReadOnlyWithoutARecord)
@@ -85,59 +86,59 @@ TEST(DBRichEdit, IsBlankAndReadOnlyWithoutARecord)
     DBRichEdit edit;
     edit.bind(&notes.source, QStringLiteral("BODY"));
     EXPECT_TRUE(edit.isReadOnly());
-    QTest::keyClicks(&edit, "abc");
-    EXPECT_EQ(edit.toPlainText(), "");
+    QTest::keyClicks(&edit, u"abc"_s);
+    EXPECT_EQ(edit.toPlainText(), QString());
     EXPECT_EQ(notes.table->state(), TableState::Browse);
     EXPECT_EQ(notes.table->recordCount(), 0);
-    EXPECT_FALSE(edit.replaceContent(rtfOf("file")));
-    EXPECT_EQ(edit.toPlainText(), "");
+    EXPECT_FALSE(edit.replaceContent(rtfOf(u"file"_s)));
+    EXPECT_EQ(edit.toPlainText(), QString());
 
     // A new record can be typed into and keeps what was typed.
     notes.table->append();
     EXPECT_FALSE(edit.isReadOnly());
-    typeAtEnd(edit, "new note");
+    typeAtEnd(edit, u"new note"_s);
     notes.table->post();
-    EXPECT_EQ(textOf(notes.body()), "new note");
+    EXPECT_EQ(textOf(notes.body()), u"new note"_s);
     EXPECT_TRUE(qb::rtf::looksLikeRtf(notes.body()));
 }
 
 TEST(DBRichEdit, IsBlankAndReadOnlyWhileTheSourceIsOffOrUnbound)
 {
-    Notes notes({rtfOf("text")});
+    Notes notes({rtfOf(u"text"_s)});
     DBRichEdit edit;
     EXPECT_TRUE(edit.isReadOnly()) << "not bound yet";
     edit.bind(&notes.source, QStringLiteral("BODY"));
     notes.source.setEnabled(false);
     EXPECT_TRUE(edit.isReadOnly());
-    EXPECT_EQ(edit.toPlainText(), "");
-    QTest::keyClicks(&edit, "x");
+    EXPECT_EQ(edit.toPlainText(), QString());
+    QTest::keyClicks(&edit, u"x"_s);
     EXPECT_EQ(notes.table->state(), TableState::Browse);
     notes.source.setEnabled(true);
     EXPECT_FALSE(edit.isReadOnly());
-    EXPECT_EQ(edit.toPlainText(), "text");
+    EXPECT_EQ(edit.toPlainText(), u"text"_s);
 
     edit.bind(&notes.source, QStringLiteral("NO_SUCH_FIELD"));
     EXPECT_TRUE(edit.isReadOnly());
-    EXPECT_EQ(edit.toPlainText(), "");
+    EXPECT_EQ(edit.toPlainText(), QString());
 
     edit.bind(&notes.source, QStringLiteral("BODY"));
     notes.source.setTable(nullptr);
     EXPECT_TRUE(edit.isReadOnly());
-    EXPECT_EQ(edit.toPlainText(), "");
+    EXPECT_EQ(edit.toPlainText(), QString());
 }
 
 TEST(DBRichEdit, ReadOnlyWishKeepsTheTableUntouched)
 {
-    Notes notes({rtfOf("text")});
+    Notes notes({rtfOf(u"text"_s)});
     DBRichEdit edit;
     edit.bind(&notes.source, QStringLiteral("BODY"));
     edit.setReadOnly(true);
     EXPECT_TRUE(edit.readOnlyWanted());
     EXPECT_TRUE(edit.isReadOnly());
-    typeAtEnd(edit, "x");
-    EXPECT_EQ(edit.toPlainText(), "text");
+    typeAtEnd(edit, u"x"_s);
+    EXPECT_EQ(edit.toPlainText(), u"text"_s);
     EXPECT_FALSE(edit.replaceContent("other"));
-    EXPECT_EQ(edit.toPlainText(), "text");
+    EXPECT_EQ(edit.toPlainText(), u"text"_s);
     EXPECT_EQ(notes.table->state(), TableState::Browse);
 
     // The wish outlives record changes; without it the editor is editable again.
@@ -150,21 +151,21 @@ TEST(DBRichEdit, ReadOnlyWishKeepsTheTableUntouched)
 
 TEST(DBRichEdit, ProgramPasteIntoAReadOnlyEditorChangesNothing)
 {
-    Notes notes({rtfOf("text")});
+    Notes notes({rtfOf(u"text"_s)});
     Editor edit;
     edit.bind(&notes.source, QStringLiteral("BODY"));
     edit.setReadOnly(true);
     auto *data = new QMimeData;
-    data->setData(QStringLiteral("text/rtf"), rtfOf("pasted"));
+    data->setData(QStringLiteral("text/rtf"), rtfOf(u"pasted"_s));
     data->setText(QStringLiteral("pasted"));
     QApplication::clipboard()->setMimeData(data);
     edit.paste();
-    EXPECT_EQ(edit.toPlainText(), "text");
+    EXPECT_EQ(edit.toPlainText(), u"text"_s);
 
     // Another control edits and posts the record: the field keeps its value.
     notes.table->setValue(Title, QStringLiteral("changed elsewhere"));
     notes.table->post();
-    EXPECT_EQ(textOf(notes.body()), "text");
+    EXPECT_EQ(textOf(notes.body()), u"text"_s);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -175,31 +176,31 @@ TEST(DBRichEdit, TypingEditsTheRecordAndThePostStoresRtf)
     Notes notes({"plain start"});
     DBRichEdit edit;
     edit.bind(&notes.source, QStringLiteral("BODY"));
-    typeAtEnd(edit, " and more");
+    typeAtEnd(edit, u" and more"_s);
     EXPECT_EQ(notes.table->state(), TableState::Edit);
-    EXPECT_EQ(edit.toPlainText(), "plain start and more");
+    EXPECT_EQ(edit.toPlainText(), u"plain start and more"_s);
 
     notes.table->post();
     EXPECT_EQ(notes.table->state(), TableState::Browse);
     EXPECT_TRUE(qb::rtf::looksLikeRtf(notes.body())) << notes.body().constData();
-    EXPECT_EQ(textOf(notes.body()), "plain start and more");
-    EXPECT_EQ(edit.toPlainText(), "plain start and more");
+    EXPECT_EQ(textOf(notes.body()), u"plain start and more"_s);
+    EXPECT_EQ(edit.toPlainText(), u"plain start and more"_s);
     EXPECT_FALSE(edit.document()->isModified());
 }
 
 TEST(DBRichEdit, StoredRtfKeepsTheFormatting)
 {
-    Notes notes({rtfOf("Hello bold world", "bold")});
+    Notes notes({rtfOf(u"Hello bold world"_s, u"bold"_s)});
     DBRichEdit edit;
     edit.bind(&notes.source, QStringLiteral("BODY"));
-    typeAtEnd(edit, "!");
+    typeAtEnd(edit, u"!"_s);
     notes.table->post();
 
     QTextDocument stored;
     ASSERT_TRUE(qb::rtf::read(notes.body(), stored));
-    EXPECT_EQ(stored.toPlainText(), "Hello bold world!");
-    EXPECT_TRUE(isBold(stored, "bold"));
-    EXPECT_FALSE(isBold(stored, "Hello"));
+    EXPECT_EQ(stored.toPlainText(), u"Hello bold world!"_s);
+    EXPECT_TRUE(isBold(stored, u"bold"_s));
+    EXPECT_FALSE(isBold(stored, u"Hello"_s));
 }
 
 TEST(DBRichEdit, AnUnchangedDocumentIsNotWritten)
@@ -214,70 +215,70 @@ TEST(DBRichEdit, AnUnchangedDocumentIsNotWritten)
     EXPECT_EQ(notes.body(), "plain");
 
     // Typed and undone again is no change either.
-    typeAtEnd(edit, "x");
+    typeAtEnd(edit, u"x"_s);
     edit.undo();
-    EXPECT_EQ(edit.toPlainText(), "plain");
+    EXPECT_EQ(edit.toPlainText(), u"plain"_s);
     notes.table->post();
     EXPECT_EQ(notes.body(), "plain");
 }
 
 TEST(DBRichEdit, CancelBringsTheStoredTextBack)
 {
-    Notes notes({rtfOf("kept")});
+    Notes notes({rtfOf(u"kept"_s)});
     DBRichEdit edit;
     edit.bind(&notes.source, QStringLiteral("BODY"));
-    typeAtEnd(edit, " typed");
+    typeAtEnd(edit, u" typed"_s);
     notes.table->cancel();
-    EXPECT_EQ(edit.toPlainText(), "kept");
+    EXPECT_EQ(edit.toPlainText(), u"kept"_s);
     EXPECT_FALSE(edit.document()->isModified());
 
     // The dropped typing does not come back with a later post.
     notes.table->setValue(Title, QStringLiteral("t"));
     notes.table->post();
-    EXPECT_EQ(textOf(notes.body()), "kept");
+    EXPECT_EQ(textOf(notes.body()), u"kept"_s);
 }
 
 TEST(DBRichEdit, TypingSurvivesOtherChangesOfItsRecord)
 {
-    Notes notes({rtfOf("body")});
+    Notes notes({rtfOf(u"body"_s)});
     DBRichEdit edit;
     edit.bind(&notes.source, QStringLiteral("BODY"));
-    typeAtEnd(edit, " typed");
+    typeAtEnd(edit, u" typed"_s);
     notes.table->setValue(Title, QStringLiteral("new title"));
-    EXPECT_EQ(edit.toPlainText(), "body typed");
+    EXPECT_EQ(edit.toPlainText(), u"body typed"_s);
     notes.table->post();
-    EXPECT_EQ(textOf(notes.body()), "body typed");
-    EXPECT_EQ(notes.table->value(Title).toString(), "new title");
+    EXPECT_EQ(textOf(notes.body()), u"body typed"_s);
+    EXPECT_EQ(notes.table->value(Title).toString(), u"new title"_s);
 }
 
 TEST(DBRichEdit, MovingOnPostsTheTypingAndShowsTheNextRecordAfresh)
 {
-    Notes notes({rtfOf("one"), rtfOf("two")});
+    Notes notes({rtfOf(u"one"_s), rtfOf(u"two"_s)});
     DBRichEdit edit;
     QSignalSpy loaded(&edit, &DBRichEdit::contentLoaded);
     edit.bind(&notes.source, QStringLiteral("BODY"));
-    typeAtEnd(edit, "!");
+    typeAtEnd(edit, u"!"_s);
     EXPECT_EQ(loaded.count(), 1) << "typing loads nothing";
 
     notes.table->next();
-    EXPECT_EQ(edit.toPlainText(), "two");
+    EXPECT_EQ(edit.toPlainText(), u"two"_s);
     EXPECT_EQ(loaded.count(), 2);
     // Undo cannot carry the first record's text into the second.
     EXPECT_FALSE(edit.document()->isUndoAvailable());
     edit.undo();
-    EXPECT_EQ(edit.toPlainText(), "two");
+    EXPECT_EQ(edit.toPlainText(), u"two"_s);
     EXPECT_EQ(notes.table->state(), TableState::Browse);
 
     notes.table->first();
-    EXPECT_EQ(textOf(notes.body()), "one!");
-    EXPECT_EQ(edit.toPlainText(), "one!");
+    EXPECT_EQ(textOf(notes.body()), u"one!"_s);
+    EXPECT_EQ(edit.toPlainText(), u"one!"_s);
 }
 
 TEST(DBRichEdit, APostKeepsTheDocumentTheUserIsWorkingOn)
 {
     // Neither an edited nor a new record is loaded again after its post: the caret and the
     // undo history stay.
-    Notes notes({rtfOf("one")});
+    Notes notes({rtfOf(u"one"_s)});
     DBRichEdit edit;
     QSignalSpy loaded(&edit, &DBRichEdit::contentLoaded);
     edit.bind(&notes.source, QStringLiteral("BODY"));
@@ -285,7 +286,7 @@ TEST(DBRichEdit, APostKeepsTheDocumentTheUserIsWorkingOn)
         SCOPED_TRACE(insert ? "insert" : "edit");
         if (insert)
             notes.table->append();
-        typeAtEnd(edit, "xy");
+        typeAtEnd(edit, u"xy"_s);
         QTextCursor cursor = edit.textCursor();
         cursor.setPosition(1);
         edit.setTextCursor(cursor);
@@ -298,19 +299,19 @@ TEST(DBRichEdit, APostKeepsTheDocumentTheUserIsWorkingOn)
     }
     EXPECT_EQ(notes.table->recordCount(), 2);
     notes.table->first();
-    EXPECT_EQ(edit.toPlainText(), "onexy");
+    EXPECT_EQ(edit.toPlainText(), u"onexy"_s);
     notes.table->last();
-    EXPECT_EQ(edit.toPlainText(), "xy");
+    EXPECT_EQ(edit.toPlainText(), u"xy"_s);
 }
 
 TEST(DBRichEdit, ACancelledNewRecordGivesWayToTheRecordBefore)
 {
-    Notes notes({rtfOf("one"), rtfOf("two")});
+    Notes notes({rtfOf(u"one"_s), rtfOf(u"two"_s)});
     DBRichEdit edit;
     edit.bind(&notes.source, QStringLiteral("BODY"));
     notes.table->append();
-    EXPECT_EQ(edit.toPlainText(), "");
-    typeAtEnd(edit, "draft");
+    EXPECT_EQ(edit.toPlainText(), QString());
+    typeAtEnd(edit, u"draft"_s);
     notes.table->cancel();
     EXPECT_EQ(notes.table->recordCount(), 2);
     EXPECT_EQ(edit.toPlainText(), textOf(notes.body()));
@@ -319,26 +320,26 @@ TEST(DBRichEdit, ACancelledNewRecordGivesWayToTheRecordBefore)
     // A deleted record gives way to the one now current.
     notes.table->first();
     notes.table->remove();
-    EXPECT_EQ(edit.toPlainText(), "two");
+    EXPECT_EQ(edit.toPlainText(), u"two"_s);
     notes.table->remove();
-    EXPECT_EQ(edit.toPlainText(), "");
+    EXPECT_EQ(edit.toPlainText(), QString());
     EXPECT_TRUE(edit.isReadOnly());
 }
 
 TEST(DBRichEdit, TypingIsSavedWithTheTableFile)
 {
-    const QString path = qbtest::makeScratchDir("richedit") + "/notes.db";
+    const QString path = qbtest::makeScratchDir(u"richtext"_s) + u"/notes.db"_s;
     {
-        Notes notes({rtfOf("saved")});
+        Notes notes({rtfOf(u"saved"_s)});
         DBRichEdit edit;
         edit.bind(&notes.source, QStringLiteral("BODY"));
-        typeAtEnd(edit, " and typed");
+        typeAtEnd(edit, u" and typed"_s);
         notes.table->saveToFile(path);
     }
     Notes again;
     again.table->loadFromFile(path);
     again.table->first();
-    EXPECT_EQ(textOf(again.body()), "saved and typed");
+    EXPECT_EQ(textOf(again.body()), u"saved and typed"_s);
 }
 
 TEST(DBRichEdit, RecordsWithEqualTextAreEachStoredOnTheirOwn)
@@ -346,41 +347,41 @@ TEST(DBRichEdit, RecordsWithEqualTextAreEachStoredOnTheirOwn)
     Notes notes({"same", "same"});
     DBRichEdit edit;
     edit.bind(&notes.source, QStringLiteral("BODY"));
-    typeAtEnd(edit, "1");
+    typeAtEnd(edit, u"1"_s);
     notes.table->next();
-    EXPECT_EQ(edit.toPlainText(), "same");
-    typeAtEnd(edit, "2");
+    EXPECT_EQ(edit.toPlainText(), u"same"_s);
+    typeAtEnd(edit, u"2"_s);
     notes.table->post();
     notes.table->first();
-    EXPECT_EQ(textOf(notes.body()), "same1");
+    EXPECT_EQ(textOf(notes.body()), u"same1"_s);
     notes.table->next();
-    EXPECT_EQ(textOf(notes.body()), "same2");
+    EXPECT_EQ(textOf(notes.body()), u"same2"_s);
 }
 
 TEST(DBRichEdit, ReplaceContentCountsAsTheUsersChange)
 {
-    Notes notes({rtfOf("old")});
+    Notes notes({rtfOf(u"old"_s)});
     DBRichEdit edit;
     edit.bind(&notes.source, QStringLiteral("BODY"));
 
-    ASSERT_TRUE(edit.replaceContent(rtfOf("from a file", "file")));
-    EXPECT_EQ(edit.toPlainText(), "from a file");
-    EXPECT_TRUE(isBold(*edit.document(), "file"));
+    ASSERT_TRUE(edit.replaceContent(rtfOf(u"from a file"_s, u"file"_s)));
+    EXPECT_EQ(edit.toPlainText(), u"from a file"_s);
+    EXPECT_TRUE(isBold(*edit.document(), u"file"_s));
     EXPECT_EQ(notes.table->state(), TableState::Edit);
     notes.table->post();
-    EXPECT_EQ(textOf(notes.body()), "from a file");
+    EXPECT_EQ(textOf(notes.body()), u"from a file"_s);
 
     // Plain bytes, Windows-1251 of an old file.
     ASSERT_TRUE(edit.replaceContent(QByteArray("\xcf\xf0\xe8\xe2\xe5\xf2")));
     EXPECT_EQ(edit.toPlainText(), QStringLiteral("Привет"));
     notes.table->cancel();
-    EXPECT_EQ(edit.toPlainText(), "from a file");
+    EXPECT_EQ(edit.toPlainText(), u"from a file"_s);
 
     // An empty file empties the note.
     ASSERT_TRUE(edit.replaceContent(QByteArrayView()));
-    EXPECT_EQ(edit.toPlainText(), "");
+    EXPECT_EQ(edit.toPlainText(), QString());
     notes.table->post();
-    EXPECT_EQ(textOf(notes.body()), "");
+    EXPECT_EQ(textOf(notes.body()), QString());
 }
 
 TEST(DBRichEdit, DamagedRtfInTheFieldShowsWhatCanBeRead)
@@ -388,7 +389,7 @@ TEST(DBRichEdit, DamagedRtfInTheFieldShowsWhatCanBeRead)
     Notes notes({QByteArray("{\\rtf1\\ansi {\\b broken"), QByteArray("\x00\xff{\\rtf", 6)});
     DBRichEdit edit;
     edit.bind(&notes.source, QStringLiteral("BODY"));
-    EXPECT_TRUE(edit.toPlainText().contains("broken"));
+    EXPECT_TRUE(edit.toPlainText().contains(u"broken"_s));
     notes.table->next();
     EXPECT_EQ(notes.table->state(), TableState::Browse);
     EXPECT_FALSE(edit.isReadOnly());
@@ -435,7 +436,7 @@ TEST(DBRichEdit, TabTypesATabOrMovesTheFocus)
     edit->setFocus();
     edit->moveCursor(QTextCursor::End);
     QTest::keyClick(edit, Qt::Key_Tab);
-    EXPECT_EQ(edit->toPlainText(), "a\t");
+    EXPECT_EQ(edit->toPlainText(), u"a\t"_s);
     EXPECT_EQ(window.focusWidget(), edit);
     EXPECT_EQ(notes.table->state(), TableState::Edit);
     notes.table->post();
@@ -443,7 +444,7 @@ TEST(DBRichEdit, TabTypesATabOrMovesTheFocus)
     edit->setTabTypesTab(false);
     EXPECT_FALSE(edit->tabTypesTab());
     QTest::keyClick(edit, Qt::Key_Tab);
-    EXPECT_EQ(edit->toPlainText(), "a\t");
+    EXPECT_EQ(edit->toPlainText(), u"a\t"_s);
     EXPECT_EQ(window.focusWidget(), next);
     EXPECT_EQ(notes.table->state(), TableState::Browse);
 }
@@ -486,7 +487,7 @@ struct LinkFixture : ::testing::Test {
         QApplication::sendEvent(edit.viewport(), &move);
     }
 
-    Notes notes{{rtfOf("Visit www.example.com, or mail mailto:ann@example.com now")}};
+    Notes notes{{rtfOf(u"Visit www.example.com, or mail mailto:ann@example.com now"_s)}};
     DBRichEdit edit;
     ScopedShellRecorder shell;
     QSignalSpy clicked{&edit, &DBRichEdit::linkClicked};
@@ -494,15 +495,15 @@ struct LinkFixture : ::testing::Test {
 
 TEST_F(LinkFixture, ALeftClickOpensTheLink)
 {
-    click(pointIn("www.example"));
-    EXPECT_EQ(shell.openedTargets(), QStringList{"http://www.example.com"});
+    click(pointIn(u"www.example"_s));
+    EXPECT_EQ(shell.openedTargets(), QStringList{u"http://www.example.com"_s});
     ASSERT_EQ(clicked.count(), 1);
-    EXPECT_EQ(clicked.at(0).at(0).toString(), "www.example.com");
+    EXPECT_EQ(clicked.at(0).at(0).toString(), u"www.example.com"_s);
     EXPECT_EQ(clicked.at(0).at(1).value<Qt::MouseButton>(), Qt::LeftButton);
 
     // Its last character counts as well; a mail link goes out as it is.
-    click(pointIn("mailto:ann@example.com", 21));
-    EXPECT_EQ(shell.openedTargets(), (QStringList{"http://www.example.com", "mailto:ann@example.com"}));
+    click(pointIn(u"mailto:ann@example.com"_s, 21));
+    EXPECT_EQ(shell.openedTargets(), (QStringList{u"http://www.example.com"_s, u"mailto:ann@example.com"_s}));
     EXPECT_EQ(notes.table->state(), TableState::Browse) << "clicking is no edit";
 }
 
@@ -510,22 +511,22 @@ TEST_F(LinkFixture, OtherButtonsTellButOpenNothing)
 {
     for (Qt::MouseButton button : {Qt::RightButton, Qt::MiddleButton}) {
         clicked.clear();
-        click(pointIn("www.example"), button);
+        click(pointIn(u"www.example"_s), button);
         ASSERT_EQ(clicked.count(), 1);
-        EXPECT_EQ(clicked.at(0).at(0).toString(), "www.example.com");
+        EXPECT_EQ(clicked.at(0).at(0).toString(), u"www.example.com"_s);
         EXPECT_EQ(clicked.at(0).at(1).value<Qt::MouseButton>(), button);
     }
     EXPECT_TRUE(shell.requests().isEmpty());
-    EXPECT_EQ(edit.toPlainText(), "Visit www.example.com, or mail mailto:ann@example.com now");
+    EXPECT_EQ(edit.toPlainText(), u"Visit www.example.com, or mail mailto:ann@example.com now"_s);
 }
 
 TEST_F(LinkFixture, ClicksBesideALinkOpenNothing)
 {
-    click(pointIn("Visit"));
-    click(pointIn(", or", 0));  // the comma right after the link
-    click(pointIn(" now", 0));  // the space after the mail link
+    click(pointIn(u"Visit"_s));
+    click(pointIn(u", or"_s, 0));  // the comma right after the link
+    click(pointIn(u" now"_s, 0));  // the space after the mail link
     // Right of the end of the line.
-    click(QPoint(edit.viewport()->width() - 5, pointIn("Visit").y()));
+    click(QPoint(edit.viewport()->width() - 5, pointIn(u"Visit"_s).y()));
     // Below the text.
     click(QPoint(20, edit.viewport()->height() - 5));
     EXPECT_EQ(clicked.count(), 0);
@@ -534,8 +535,8 @@ TEST_F(LinkFixture, ClicksBesideALinkOpenNothing)
 
 TEST_F(LinkFixture, DraggingFromALinkSelectsInsteadOfOpening)
 {
-    const QPoint from = pointIn("www.example");
-    const QPoint to = pointIn("example.com", 6);
+    const QPoint from = pointIn(u"www.example"_s);
+    const QPoint to = pointIn(u"example.com"_s, 6);
     QTest::mousePress(edit.viewport(), Qt::LeftButton, {}, from);
     QTest::mouseMove(edit.viewport(), to);
     QTest::mouseRelease(edit.viewport(), Qt::LeftButton, {}, to);
@@ -544,8 +545,8 @@ TEST_F(LinkFixture, DraggingFromALinkSelectsInsteadOfOpening)
     EXPECT_TRUE(edit.textCursor().hasSelection());
 
     // Pressed on a link, released just beside it: no click either.
-    const QPoint last = pointIn("example.com", 10);
-    const QPoint comma = pointIn(", or", 0);
+    const QPoint last = pointIn(u"example.com"_s, 10);
+    const QPoint comma = pointIn(u", or"_s, 0);
     ASSERT_LT((comma - last).manhattanLength(), QApplication::startDragDistance());
     QTest::mousePress(edit.viewport(), Qt::LeftButton, {}, last);
     QTest::mouseRelease(edit.viewport(), Qt::LeftButton, {}, comma);
@@ -556,15 +557,15 @@ TEST_F(LinkFixture, DraggingFromALinkSelectsInsteadOfOpening)
 TEST_F(LinkFixture, LinksOpenInAReadOnlyEditorToo)
 {
     edit.setReadOnly(true);
-    click(pointIn("www.example"));
-    EXPECT_EQ(shell.openedTargets(), QStringList{"http://www.example.com"});
+    click(pointIn(u"www.example"_s));
+    EXPECT_EQ(shell.openedTargets(), QStringList{u"http://www.example.com"_s});
 }
 
 TEST_F(LinkFixture, ThePointerShowsAHandOverALink)
 {
-    hover(pointIn("www.example"));
+    hover(pointIn(u"www.example"_s));
     EXPECT_EQ(edit.viewport()->cursor().shape(), Qt::PointingHandCursor);
-    hover(pointIn("Visit"));
+    hover(pointIn(u"Visit"_s));
     EXPECT_EQ(edit.viewport()->cursor().shape(), Qt::IBeamCursor);
 }
 
@@ -584,10 +585,10 @@ TEST_F(LinkFixture, TheLinkUnderThePointerIsFoundInAScrolledDocument)
     edit.verticalScrollBar()->setValue(edit.verticalScrollBar()->maximum());
     ASSERT_GT(edit.verticalScrollBar()->value(), 0);
 
-    const QPoint at = pointIn("www.site199", 2);
+    const QPoint at = pointIn(u"www.site199"_s, 2);
     ASSERT_TRUE(edit.viewport()->rect().contains(at));
     click(at);
-    EXPECT_EQ(shell.openedTargets(), QStringList{"http://www.site199.com"});
+    EXPECT_EQ(shell.openedTargets(), QStringList{u"http://www.site199.com"_s});
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -595,7 +596,7 @@ TEST_F(LinkFixture, TheLinkUnderThePointerIsFoundInAScrolledDocument)
 
 TEST(DBRichEdit, CopyPutsRtfOnTheClipboard)
 {
-    Notes notes({rtfOf("Hello bold world", "bold")});
+    Notes notes({rtfOf(u"Hello bold world"_s, u"bold"_s)});
     Editor edit;
     edit.bind(&notes.source, QStringLiteral("BODY"));
     QTextCursor cursor = edit.textCursor();
@@ -606,12 +607,12 @@ TEST(DBRichEdit, CopyPutsRtfOnTheClipboard)
 
     const QMimeData *data = QApplication::clipboard()->mimeData();
     ASSERT_NE(data, nullptr);
-    EXPECT_EQ(data->text(), "bold");
-    ASSERT_TRUE(data->hasFormat("text/rtf"));
+    EXPECT_EQ(data->text(), u"bold"_s);
+    ASSERT_TRUE(data->hasFormat(u"text/rtf"_s));
     QTextDocument copied;
-    ASSERT_TRUE(qb::rtf::read(data->data("text/rtf"), copied));
-    EXPECT_EQ(copied.toPlainText(), "bold");
-    EXPECT_TRUE(isBold(copied, "bold"));
+    ASSERT_TRUE(qb::rtf::read(data->data(u"text/rtf"_s), copied));
+    EXPECT_EQ(copied.toPlainText(), u"bold"_s);
+    EXPECT_TRUE(isBold(copied, u"bold"_s));
     EXPECT_EQ(notes.table->state(), TableState::Browse);
 }
 
@@ -619,33 +620,33 @@ TEST(DBRichEdit, PastesRtfOfEveryKnownTypeWithItsFormatting)
 {
     for (const char *type : {"text/rtf", "application/rtf", "text/richtext"}) {
         SCOPED_TRACE(type);
-        Notes notes({rtfOf("AB")});
+        Notes notes({rtfOf(u"AB"_s)});
         Editor edit;
         edit.bind(&notes.source, QStringLiteral("BODY"));
         QMimeData data;
-        data.setData(QString::fromLatin1(type), rtfOf("bold", "bold"));
+        data.setData(QString::fromLatin1(type), rtfOf(u"bold"_s, u"bold"_s));
         EXPECT_TRUE(edit.canInsertFromMimeData(&data));
 
         QTextCursor cursor = edit.textCursor();
         cursor.setPosition(1);
         edit.setTextCursor(cursor);
         edit.insertFromMimeData(&data);
-        EXPECT_EQ(edit.toPlainText(), "AboldB");
-        EXPECT_TRUE(isBold(*edit.document(), "bold"));
-        EXPECT_FALSE(isBold(*edit.document(), "A"));
+        EXPECT_EQ(edit.toPlainText(), u"AboldB"_s);
+        EXPECT_TRUE(isBold(*edit.document(), u"bold"_s));
+        EXPECT_FALSE(isBold(*edit.document(), u"A"_s));
         EXPECT_EQ(notes.table->state(), TableState::Edit);
         notes.table->post();
-        EXPECT_EQ(textOf(notes.body()), "AboldB");
+        EXPECT_EQ(textOf(notes.body()), u"AboldB"_s);
     }
 }
 
 TEST(DBRichEdit, PasteThroughTheClipboardReplacesTheSelection)
 {
-    Notes notes({rtfOf("one two three")});
+    Notes notes({rtfOf(u"one two three"_s)});
     DBRichEdit edit;
     edit.bind(&notes.source, QStringLiteral("BODY"));
     auto *data = new QMimeData;
-    data->setData(QStringLiteral("text/rtf"), rtfOf("TWO", "TWO"));
+    data->setData(QStringLiteral("text/rtf"), rtfOf(u"TWO"_s, u"TWO"_s));
     data->setText(QStringLiteral("plain"));
     QApplication::clipboard()->setMimeData(data);
     QTextCursor cursor = edit.textCursor();
@@ -653,16 +654,16 @@ TEST(DBRichEdit, PasteThroughTheClipboardReplacesTheSelection)
     cursor.setPosition(7, QTextCursor::KeepAnchor);
     edit.setTextCursor(cursor);
     QTest::keyClick(&edit, Qt::Key_V, Qt::ControlModifier);
-    EXPECT_EQ(edit.toPlainText(), "one TWO three");
-    EXPECT_TRUE(isBold(*edit.document(), "TWO"));
+    EXPECT_EQ(edit.toPlainText(), u"one TWO three"_s);
+    EXPECT_TRUE(isBold(*edit.document(), u"TWO"_s));
     // One undo step takes the paste back.
     edit.undo();
-    EXPECT_EQ(edit.toPlainText(), "one two three");
+    EXPECT_EQ(edit.toPlainText(), u"one two three"_s);
 }
 
 TEST(DBRichEdit, PasteFallsBackToTextWhenTheRtfIsNotRtf)
 {
-    Notes notes({rtfOf("x")});
+    Notes notes({rtfOf(u"x"_s)});
     Editor edit;
     edit.bind(&notes.source, QStringLiteral("BODY"));
     QMimeData data;
@@ -670,13 +671,13 @@ TEST(DBRichEdit, PasteFallsBackToTextWhenTheRtfIsNotRtf)
     data.setText(QStringLiteral("the text"));
     edit.moveCursor(QTextCursor::End);
     edit.insertFromMimeData(&data);
-    EXPECT_EQ(edit.toPlainText(), "xthe text");
+    EXPECT_EQ(edit.toPlainText(), u"xthe text"_s);
 
     QMimeData text;
     text.setText(QStringLiteral(" more"));
     EXPECT_TRUE(edit.canInsertFromMimeData(&text));
     edit.insertFromMimeData(&text);
-    EXPECT_EQ(edit.toPlainText(), "xthe text more");
+    EXPECT_EQ(edit.toPlainText(), u"xthe text more"_s);
 
     QMimeData nothing;
     nothing.setData(QStringLiteral("application/x-unknown"), "zz");

@@ -1,4 +1,4 @@
-#include "RicheditFixture.h"
+#include "RichEditFixture.h"
 
 #include "platform/richtext/LinkDetector.h"
 #include "platform/richtext/Rtf.h"
@@ -10,6 +10,7 @@
 #include <QTextLayout>
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
 using qb::richtext::findLinks;
 using qb::richtext::linkAt;
 using qb::richtext::LinkHighlighter;
@@ -44,30 +45,32 @@ TEST_P(FindLinks, FindsTheAddressesOfAParagraph)
 INSTANTIATE_TEST_SUITE_P(
     Table, FindLinks,
     ::testing::Values(
-        FindCase{"http", "see http://example.com/a?b=1 now", {"http://example.com/a?b=1"}},
-        FindCase{"https", "https://secure.example.org/path", {"https://secure.example.org/path"}},
-        FindCase{"ftp", "get ftp://files.example.net/pub/x.zip", {"ftp://files.example.net/pub/x.zip"}},
-        FindCase{"www", "at www.example.com today", {"www.example.com"}},
-        FindCase{"mailto", "write mailto:ann@example.com", {"mailto:ann@example.com"}},
-        FindCase{"upper case", "HTTP://EXAMPLE.COM and WWW.X.ORG and MailTo:a@b.c",
-                 {"HTTP://EXAMPLE.COM", "WWW.X.ORG", "MailTo:a@b.c"}},
-        FindCase{"trailing full stop", "Go to www.example.com.", {"www.example.com"}},
-        FindCase{"trailing comma and more", "http://a.com/x, http://b.com/y; ok", {"http://a.com/x", "http://b.com/y"}},
-        FindCase{"several marks", "Really http://a.com/?!...", {"http://a.com/"}},
-        FindCase{"closing bracket", "(see http://a.com/x)", {"http://a.com/x"}},
-        FindCase{"bracket of the address", "http://en.wikipedia.org/wiki/Foo_(bar).", {"http://en.wikipedia.org/wiki/Foo_(bar)"}},
-        FindCase{"quotes", "\"http://a.com/q\" and 'www.b.com'", {"http://a.com/q", "www.b.com"}},
-        FindCase{"angle brackets", "<http://a.com/z>", {"http://a.com/z"}},
-        FindCase{"start and end of text", "www.a.com x http://b.com", {"www.a.com", "http://b.com"}},
-        FindCase{"tabs and line breaks", QStringLiteral("a\twww.a.com\u2028www.b.com"), {"www.a.com", "www.b.com"}},
+        FindCase{"http", u"see http://example.com/a?b=1 now"_s, {u"http://example.com/a?b=1"_s}},
+        FindCase{"https", u"https://secure.example.org/path"_s, {u"https://secure.example.org/path"_s}},
+        FindCase{"ftp", u"get ftp://files.example.net/pub/x.zip"_s, {u"ftp://files.example.net/pub/x.zip"_s}},
+        FindCase{"www", u"at www.example.com today"_s, {u"www.example.com"_s}},
+        FindCase{"mailto", u"write mailto:ann@example.com"_s, {u"mailto:ann@example.com"_s}},
+        FindCase{"upper case", u"HTTP://EXAMPLE.COM and WWW.X.ORG and MailTo:a@b.c"_s,
+                 {u"HTTP://EXAMPLE.COM"_s, u"WWW.X.ORG"_s, u"MailTo:a@b.c"_s}},
+        FindCase{"trailing full stop", u"Go to www.example.com."_s, {u"www.example.com"_s}},
+        FindCase{"trailing comma and more", u"http://a.com/x, http://b.com/y; ok"_s,
+                 {u"http://a.com/x"_s, u"http://b.com/y"_s}},
+        FindCase{"several marks", u"Really http://a.com/?!..."_s, {u"http://a.com/"_s}},
+        FindCase{"closing bracket", u"(see http://a.com/x)"_s, {u"http://a.com/x"_s}},
+        FindCase{"bracket of the address", u"http://en.wikipedia.org/wiki/Foo_(bar)."_s,
+                 {u"http://en.wikipedia.org/wiki/Foo_(bar)"_s}},
+        FindCase{"quotes", u"\"http://a.com/q\" and 'www.b.com'"_s, {u"http://a.com/q"_s, u"www.b.com"_s}},
+        FindCase{"angle brackets", u"<http://a.com/z>"_s, {u"http://a.com/z"_s}},
+        FindCase{"start and end of text", u"www.a.com x http://b.com"_s, {u"www.a.com"_s, u"http://b.com"_s}},
+        FindCase{"tabs and line breaks", u"a\twww.a.com\u2028www.b.com"_s, {u"www.a.com"_s, u"www.b.com"_s}},
         FindCase{"cyrillic around", QStringLiteral("сайт www.пример.рф, да"), {QStringLiteral("www.пример.рф")}},
-        FindCase{"none", "no links in here, just www and http and mail", {}},
-        FindCase{"empty", "", {}},
-        FindCase{"prefix alone", "http:// www. mailto: ftp://", {}},
-        FindCase{"prefix and punctuation", "www.. http://. mailto:, ftp://!", {}},
-        FindCase{"prefix and punctuation in upper case", "WWW.? MAILTO:;", {}},
-        FindCase{"inside a word", "xhttp://a.com sftp://b.com me@www.c.com", {}},
-        FindCase{"unknown scheme", "gopher://a.com file:///etc", {}}));
+        FindCase{"none", u"no links in here, just www and http and mail"_s, {}},
+        FindCase{"empty", u""_s, {}},
+        FindCase{"prefix alone", u"http:// www. mailto: ftp://"_s, {}},
+        FindCase{"prefix and punctuation", u"www.. http://. mailto:, ftp://!"_s, {}},
+        FindCase{"prefix and punctuation in upper case", u"WWW.? MAILTO:;"_s, {}},
+        FindCase{"inside a word", u"xhttp://a.com sftp://b.com me@www.c.com"_s, {}},
+        FindCase{"unknown scheme", u"gopher://a.com file:///etc"_s, {}}));
 
 TEST(LinkAt, FindsTheLinkUnderAPositionAndNothingBesideIt)
 {
@@ -76,7 +79,7 @@ TEST(LinkAt, FindsTheLinkUnderAPositionAndNothingBesideIt)
     const int end = start + int(QStringLiteral("www.x.com").size());
     EXPECT_FALSE(linkAt(text, start - 1).has_value());
     ASSERT_TRUE(linkAt(text, start).has_value());
-    EXPECT_EQ(linkAt(text, start)->text, "www.x.com");
+    EXPECT_EQ(linkAt(text, start)->text, u"www.x.com"_s);
     EXPECT_EQ(linkAt(text, end - 1)->start, start);
     EXPECT_FALSE(linkAt(text, end).has_value()) << "the comma after the link";
     EXPECT_FALSE(linkAt(text, -1).has_value());
@@ -87,21 +90,21 @@ TEST(LinkAt, FindsTheLinkUnderAPositionAndNothingBesideIt)
 TEST(LinkAt, TellsTwoLinksApart)
 {
     const QString text = QStringLiteral("http://a.com www.b.com");
-    EXPECT_EQ(linkAt(text, 3)->text, "http://a.com");
-    EXPECT_EQ(linkAt(text, int(text.size()) - 1)->text, "www.b.com");
+    EXPECT_EQ(linkAt(text, 3)->text, u"http://a.com"_s);
+    EXPECT_EQ(linkAt(text, int(text.size()) - 1)->text, u"www.b.com"_s);
     EXPECT_FALSE(linkAt(text, 12).has_value()) << "the space between them";
 }
 
 TEST(LinkTarget, PutsHttpBeforeABareWwwAddressOnly)
 {
     const QList<std::pair<QString, QString>> cases{
-        {"www.example.com", "http://www.example.com"},
-        {"WWW.Example.com/a", "http://WWW.Example.com/a"},
-        {"http://www.example.com", "http://www.example.com"},
-        {"https://a.com", "https://a.com"},
-        {"ftp://a.com/f", "ftp://a.com/f"},
-        {"mailto:ann@example.com", "mailto:ann@example.com"},
-        {"", ""},
+        {u"www.example.com"_s, u"http://www.example.com"_s},
+        {u"WWW.Example.com/a"_s, u"http://WWW.Example.com/a"_s},
+        {u"http://www.example.com"_s, u"http://www.example.com"_s},
+        {u"https://a.com"_s, u"https://a.com"_s},
+        {u"ftp://a.com/f"_s, u"ftp://a.com/f"_s},
+        {u"mailto:ann@example.com"_s, u"mailto:ann@example.com"_s},
+        {u""_s, u""_s},
     };
     for (const auto &[text, target] : cases)
         EXPECT_EQ(linkTarget(text), target) << text.toStdString();
