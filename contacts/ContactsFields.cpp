@@ -1,5 +1,7 @@
 #include "contacts/ContactsFields.h"
 
+using namespace Qt::StringLiterals;
+
 namespace qb {
 
 const QList<FindChoice> &contactsFindChoices()
@@ -58,9 +60,9 @@ const QList<OverviewRow> &contactsOverviewRows()
         {"PEMailBall", "E-Mail", one("P_EMAIL"), "Phones", "ContactsPEMailDBEdit", false, true},
         {"EMailBall", "E-Mail", one("EMAIL"), "Phones", "ContactsEMailDBEdit"},
         {"URLBall", "URL", one("URL"), "Phones", "ContactsURLDBEdit"},
-        {"HAdressBall", "Home address", {"H_INDEX", "H_COUNTRY", "H_CITY", "H_ADRESS"}, "Contact",
+        {"HAdressBall", "Home address", {u"H_INDEX"_s, u"H_COUNTRY"_s, u"H_CITY"_s, u"H_ADRESS"_s}, "Contact",
          "ContactsHIndexDBEdit"},
-        {"CAdressBall", "Business adress", {"C_INDEX", "C_COUNTRY", "C_CITY", "C_ADRESS"}, "Contact",
+        {"CAdressBall", "Business adress", {u"C_INDEX"_s, u"C_COUNTRY"_s, u"C_CITY"_s, u"C_ADRESS"_s}, "Contact",
          "ContactsCIndexDBEdit"},
     };
     return rows;

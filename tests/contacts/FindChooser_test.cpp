@@ -6,6 +6,8 @@
 #include <QComboBox>
 #include <QLineEdit>
 
+using namespace Qt::StringLiterals;
+
 // The search-field chooser: which field the find field searches. Sorting, finding and the letter
 // index as such are checked with the other folder-and-list window in tests/shell/folderlist.
 
@@ -23,9 +25,9 @@ TEST_F(ContactsFixture, TheChooserListsItsEntriesInOrder)
     QStringList entries;
     for (int i = 0; i < chooser->count(); ++i)
         entries << chooser->itemText(i);
-    EXPECT_EQ(entries, (QStringList{"Name", "Company", "Home phone 1", "Home phone 2", "Business phone 1",
-                                    "Business phone 2", "Pages - phone", "Pager - abonent", "Pages - e-mail",
-                                    "E-mail", "URL"}));
+    EXPECT_EQ(entries, (QStringList{u"Name"_s, u"Company"_s, u"Home phone 1"_s, u"Home phone 2"_s, u"Business phone 1"_s,
+                                    u"Business phone 2"_s, u"Pages - phone"_s, u"Pager - abonent"_s, u"Pages - e-mail"_s,
+                                    u"E-mail"_s, u"URL"_s}));
 }
 
 namespace {
@@ -36,7 +38,7 @@ const std::initializer_list<ContactsFixture::Contact> people = {
     {"Bert Ohm", 1, "Beta"},   {"Cedric Poe", 1, "Glow"},  {"Emil Ros", 1, "Delta"},
 };
 
-const QStringList ascendingNames{"anton", "Bert Ohm", "Carol Ng", "Cedric Poe", "Dora Ek", "Emil Ros"};
+const QStringList ascendingNames{u"anton"_s, u"Bert Ohm"_s, u"Carol Ng"_s, u"Cedric Poe"_s, u"Dora Ek"_s, u"Emil Ros"_s};
 
 } // namespace
 

@@ -2,6 +2,8 @@
 
 #include "platform/system/Shell.h"
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 struct UrlCase {
@@ -83,7 +85,7 @@ TEST_F(SendMail, WithTheDesktopClientOpensAMailtoLink)
     click("ContactsEMailSendButton");
     click("ContactsPEMailSendButton");
     EXPECT_EQ(shell.openedTargets(),
-              (QStringList{"mailto:anna@example.com", "mailto:4711@pager.example.net"}));
+              (QStringList{u"mailto:anna@example.com"_s, u"mailto:4711@pager.example.net"_s}));
     EXPECT_TRUE(messages.isEmpty());
 }
 

@@ -6,6 +6,8 @@
 #include <QFileInfo>
 #include <QSignalSpy>
 
+using namespace Qt::StringLiterals;
+
 using qb::DataStore;
 
 using qbtest::fileBytes;
@@ -32,18 +34,18 @@ TEST(DataStoreSchema, TablesFilesAndFieldOrder)
     };
     const Case cases[] = {
         {DataStore::Contacts, "ContactsTable", "Data/contacts.dat",
-         {"ID", "FOLDER", "NAME", "BIRTHDAY", "COMPANY", "H_ADRESS", "H_CITY", "H_COUNTRY", "H_INDEX",
-          "C_ADRESS", "C_CITY", "C_COUNTRY", "C_INDEX", "H_PHONE1", "H_PHONE2", "C_PHONE1", "C_PHONE2",
-          "P_PHONE", "P_EMAIL", "P_ABONENT", "EMAIL", "URL", "NOTES"}},
-        {DataStore::Notes, "NotesTable", "Data/notes.dat", {"ID", "SUBJECT", "NOTE", "FOLDER"}},
+         {u"ID"_s, u"FOLDER"_s, u"NAME"_s, u"BIRTHDAY"_s, u"COMPANY"_s, u"H_ADRESS"_s, u"H_CITY"_s, u"H_COUNTRY"_s, u"H_INDEX"_s,
+          u"C_ADRESS"_s, u"C_CITY"_s, u"C_COUNTRY"_s, u"C_INDEX"_s, u"H_PHONE1"_s, u"H_PHONE2"_s, u"C_PHONE1"_s, u"C_PHONE2"_s,
+          u"P_PHONE"_s, u"P_EMAIL"_s, u"P_ABONENT"_s, u"EMAIL"_s, u"URL"_s, u"NOTES"_s}},
+        {DataStore::Notes, "NotesTable", "Data/notes.dat", {u"ID"_s, u"SUBJECT"_s, u"NOTE"_s, u"FOLDER"_s}},
         {DataStore::ToDo, "CalendarToDoTable", "Data/ctodo.dat",
-         {"ID", "DATE", "SUBJECT", "DONE", "NOTES", "REP", "REPID", "PRIORITY"}},
+         {u"ID"_s, u"DATE"_s, u"SUBJECT"_s, u"DONE"_s, u"NOTES"_s, u"REP"_s, u"REPID"_s, u"PRIORITY"_s}},
         {DataStore::Schedule, "CalendarScheduleTable", "Data/csched.dat",
-         {"ID", "DATE", "TIME", "DONE", "SUBJECT", "REP", "REPID", "NOTES", "NOTIFY", "PRIORITY"}},
+         {u"ID"_s, u"DATE"_s, u"TIME"_s, u"DONE"_s, u"SUBJECT"_s, u"REP"_s, u"REPID"_s, u"NOTES"_s, u"NOTIFY"_s, u"PRIORITY"_s}},
         {DataStore::Calls, "CallsTable", "Data/calls.dat",
-         {"ID", "AB", "DATE", "TIME", "NOTE", "NUMBER", "TYPE", "LENGTH"}},
+         {u"ID"_s, u"AB"_s, u"DATE"_s, u"TIME"_s, u"NOTE"_s, u"NUMBER"_s, u"TYPE"_s, u"LENGTH"_s}},
         {DataStore::Mail, "MailTable", "Data/mail.dat",
-         {"ID", "STATE", "FROM", "TO", "SUBJECT", "BODY", "HEAD", "ATTACHMENT"}},
+         {u"ID"_s, u"STATE"_s, u"FROM"_s, u"TO"_s, u"SUBJECT"_s, u"BODY"_s, u"HEAD"_s, u"ATTACHMENT"_s}},
     };
     DataStore store;
     for (const Case &c : cases) {

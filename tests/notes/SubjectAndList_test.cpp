@@ -4,6 +4,8 @@
 #include <QLineEdit>
 #include <QSplitter>
 
+using namespace Qt::StringLiterals;
+
 // The subject field and the one-column list of the Notes window. What it shares with the Contacts
 // window is checked for both in tests/shell/folderlist.
 
@@ -17,7 +19,7 @@ TEST_F(NotesFixture, ASubjectTakesAtMostTwentyCharacters)
     EXPECT_EQ(currentSubject(), QStringLiteral("A subject far longer"));
     EXPECT_EQ(widget<QLineEdit>("NotesSubjectDBEdit")->text(), QStringLiteral("A subject far longer"));
     table().post();
-    EXPECT_EQ(subjectsInView(), QStringList{"A subject far longer"});
+    EXPECT_EQ(subjectsInView(), QStringList{u"A subject far longer"_s});
 }
 
 TEST_F(NotesFixture, TheSubjectFieldIsFiftyPixelsNarrowerThanItsPanel)

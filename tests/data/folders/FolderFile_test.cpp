@@ -9,6 +9,8 @@
 #include <csignal>
 #include <sys/resource.h>
 
+using namespace Qt::StringLiterals;
+
 using qb::FolderReadResult;
 using qb::FolderTree;
 
@@ -57,27 +59,27 @@ TEST_P(FolderFileRead, BuildsTheTreeLineByLine)
 INSTANTIATE_TEST_SUITE_P(
     Cases, FolderFileRead,
     ::testing::Values(
-        ReadCase{"CrLf", "All\r\n\tFamily\r\n\tWork\r\n", {"All", "Family", "Work"}, {0, 1, 1}},
-        ReadCase{"Lf", "All\n\tFamily\n\tWork\n", {"All", "Family", "Work"}, {0, 1, 1}},
-        ReadCase{"Cr", "All\r\tFamily\r\tWork\r", {"All", "Family", "Work"}, {0, 1, 1}},
-        ReadCase{"MixedLineEnds", "All\r\tFamily\n\tWork\r\n\tHome", {"All", "Family", "Work", "Home"}, {0, 1, 1, 1}},
-        ReadCase{"NoFinalLineEnd", "All\r\n\tFamily", {"All", "Family"}, {0, 1}},
-        ReadCase{"EmptyMiddleLineIsAnEmptyCaption", "All\r\n\tA\r\n\r\n\tB\r\n", {"All", "A", "", "B"}, {0, 1, 0, 1}},
-        ReadCase{"EmptyLastLineBeforeTheFinalEnd", "All\r\n\r\n", {"All", ""}, {0, 0}},
-        ReadCase{"BlanksCountAsLevels", "All\r\n Family\r\n  Kids\r\n\tWork\r\n", {"All", "Family", "Kids", "Work"},
+        ReadCase{"CrLf", "All\r\n\tFamily\r\n\tWork\r\n", {u"All"_s, u"Family"_s, u"Work"_s}, {0, 1, 1}},
+        ReadCase{"Lf", "All\n\tFamily\n\tWork\n", {u"All"_s, u"Family"_s, u"Work"_s}, {0, 1, 1}},
+        ReadCase{"Cr", "All\r\tFamily\r\tWork\r", {u"All"_s, u"Family"_s, u"Work"_s}, {0, 1, 1}},
+        ReadCase{"MixedLineEnds", "All\r\tFamily\n\tWork\r\n\tHome", {u"All"_s, u"Family"_s, u"Work"_s, u"Home"_s}, {0, 1, 1, 1}},
+        ReadCase{"NoFinalLineEnd", "All\r\n\tFamily", {u"All"_s, u"Family"_s}, {0, 1}},
+        ReadCase{"EmptyMiddleLineIsAnEmptyCaption", "All\r\n\tA\r\n\r\n\tB\r\n", {u"All"_s, u"A"_s, u""_s, u"B"_s}, {0, 1, 0, 1}},
+        ReadCase{"EmptyLastLineBeforeTheFinalEnd", "All\r\n\r\n", {u"All"_s, u""_s}, {0, 0}},
+        ReadCase{"BlanksCountAsLevels", "All\r\n Family\r\n  Kids\r\n\tWork\r\n", {u"All"_s, u"Family"_s, u"Kids"_s, u"Work"_s},
                  {0, 1, 2, 1}},
-        ReadCase{"MixedTabAndBlank", "All\r\n\tA\r\n\t B\r\n \tC\r\n", {"All", "A", "B", "C"}, {0, 1, 2, 2}},
-        ReadCase{"CaptionKeepsInnerAndTrailingBlanks", "All\r\n\tMy  folder \r\n", {"All", "My  folder "}, {0, 1}},
+        ReadCase{"MixedTabAndBlank", "All\r\n\tA\r\n\t B\r\n \tC\r\n", {u"All"_s, u"A"_s, u"B"_s, u"C"_s}, {0, 1, 2, 2}},
+        ReadCase{"CaptionKeepsInnerAndTrailingBlanks", "All\r\n\tMy  folder \r\n", {u"All"_s, u"My  folder "_s}, {0, 1}},
         ReadCase{"BackToAnAncestorsLevel", "All\r\n\tA\r\n\t\tA1\r\n\t\t\tA11\r\n\tB\r\nTop\r\n\tT1\r\n",
-                 {"All", "A", "A1", "A11", "B", "Top", "T1"}, {0, 1, 2, 3, 1, 0, 1}},
-        ReadCase{"FirstLineIsTopLevelWhateverItsIndent", "\t\tAll\r\nNext\r\n", {"All", "Next"}, {0, 0}},
-        ReadCase{"LevelJumpKeepsTheNodesBefore", "All\r\n\tA\r\n\t\t\tDeep\r\n\tB\r\n", {"All", "A"}, {0, 1},
+                 {u"All"_s, u"A"_s, u"A1"_s, u"A11"_s, u"B"_s, u"Top"_s, u"T1"_s}, {0, 1, 2, 3, 1, 0, 1}},
+        ReadCase{"FirstLineIsTopLevelWhateverItsIndent", "\t\tAll\r\nNext\r\n", {u"All"_s, u"Next"_s}, {0, 0}},
+        ReadCase{"LevelJumpKeepsTheNodesBefore", "All\r\n\tA\r\n\t\t\tDeep\r\n\tB\r\n", {u"All"_s, u"A"_s}, {0, 1},
                  FolderReadResult::LevelJump, 3},
-        ReadCase{"IndentedFirstLineThenSameIndentIsAJump", "\t\tAll\r\n\t\tB\r\n", {"All"}, {0},
+        ReadCase{"IndentedFirstLineThenSameIndentIsAJump", "\t\tAll\r\n\t\tB\r\n", {u"All"_s}, {0},
                  FolderReadResult::LevelJump, 2},
-        ReadCase{"EmptyTextGivesTheRootAll", "", {"All"}, {0}},
-        ReadCase{"OnlyALineEndIsOneEmptyNode", "\r\n", {""}, {0}},
-        ReadCase{"Utf8Cyrillic", "Все\r\n\tНовая папка\r\n", {"Все", "Новая папка"}, {0, 1}}),
+        ReadCase{"EmptyTextGivesTheRootAll", "", {u"All"_s}, {0}},
+        ReadCase{"OnlyALineEndIsOneEmptyNode", "\r\n", {u""_s}, {0}},
+        ReadCase{"Utf8Cyrillic", "Все\r\n\tНовая папка\r\n", {u"Все"_s, u"Новая папка"_s}, {0, 1}}),
     [](const ::testing::TestParamInfo<ReadCase> &info) { return std::string(info.param.name); });
 
 TEST(FolderFileRead, TextThatIsNotUtf8IsReadAsWindows1251)
@@ -87,7 +89,7 @@ TEST(FolderFileRead, TextThatIsNotUtf8IsReadAsWindows1251)
     const QByteArray bytes("\xc2\xf1\xe5\r\n\t\xd0\xe0\xe1\xee\xf2\xe0\r\n");
     const FolderReadResult result = qb::readFolderText(bytes, tree);
     EXPECT_TRUE(result.legacyEncoding);
-    EXPECT_EQ(tree.captions(), (QStringList{"Все", "Работа"}));
+    EXPECT_EQ(tree.captions(), (QStringList{u"Все"_s, u"Работа"_s}));
     // Written back as UTF-8.
     EXPECT_EQ(qb::folderFileText(tree), QByteArray("Все\r\n\tРабота\r\n"));
 }
@@ -122,7 +124,7 @@ TEST(FolderFileWrite, CaptionsThatTheFileCannotHoldAreMadeStorable)
     FolderTree back;
     EXPECT_EQ(qb::readFolderText(text, back).status, FolderReadResult::Complete);
     EXPECT_EQ(back.depths(), (QList<int>{0, 1, 1}));
-    EXPECT_EQ(back.captions(), (QStringList{"All", "Trips", "Line break and more"}));
+    EXPECT_EQ(back.captions(), (QStringList{u"All"_s, u"Trips"_s, u"Line break and more"_s}));
 }
 
 TEST(FolderFileWrite, RoundTripKeepsShapeCaptionsAndEmptyCaptions)
@@ -261,7 +263,7 @@ TEST(FolderFiles, FileStoppedByALevelJumpIsCopiedAsideBeforeItCanBeOverwritten)
     FolderTree tree;
     const FolderReadResult result = qb::loadFolderFile(path, tree);
     EXPECT_EQ(result.status, FolderReadResult::LevelJump);
-    EXPECT_EQ(tree.captions(), (QStringList{"All", "A"}));
+    EXPECT_EQ(tree.captions(), (QStringList{u"All"_s, u"A"_s}));
     EXPECT_EQ(fileBytes(path), damaged);
     const QStringList copies = QDir(dir).entryList({QStringLiteral("contacts.fld.bad-*")}, QDir::Files);
     ASSERT_EQ(copies.size(), 1);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 using qb::FolderNode;
 using qb::FolderRenumbering;
 using qb::FolderTree;
@@ -34,7 +36,7 @@ TEST(FolderTree, NumbersNodesInPreOrderFromZero)
 {
     FolderTree tree;
     buildSample(tree);
-    const QStringList expected{"All", "Family", "Kids", "Work", "Archive", "Old"};
+    const QStringList expected{u"All"_s, u"Family"_s, u"Kids"_s, u"Work"_s, u"Archive"_s, u"Old"_s};
     ASSERT_EQ(tree.captions(), expected);
     EXPECT_EQ(tree.depths(), (QList<int>{0, 1, 2, 1, 0, 1}));
     for (int n = 0; n < expected.size(); ++n) {
@@ -58,7 +60,7 @@ TEST(FolderTree, NewFolderGoesLastBelowTheRoot)
     tree.appendChild(tree.nodeAt(0), QStringLiteral("Work"));
     FolderRenumbering renumbering;
     EXPECT_EQ(tree.addFolder(QStringLiteral("New folder"), &renumbering), 3);
-    EXPECT_EQ(tree.captions(), (QStringList{"All", "Family", "Work", "New folder"}));
+    EXPECT_EQ(tree.captions(), (QStringList{u"All"_s, u"Family"_s, u"Work"_s, u"New folder"_s}));
     EXPECT_EQ(tree.nodeAt(3)->parent(), tree.nodeAt(0));
     EXPECT_FALSE(renumbering.changesAnything());
 }
@@ -79,7 +81,7 @@ TEST(FolderTree, NewFolderInAnEmptyTreeBringsBackTheRoot)
     FolderTree tree;
     tree.clear();
     EXPECT_EQ(tree.addFolder(QStringLiteral("New folder")), 1);
-    EXPECT_EQ(tree.captions(), (QStringList{"All", "New folder"}));
+    EXPECT_EQ(tree.captions(), (QStringList{u"All"_s, u"New folder"_s}));
 }
 
 TEST(FolderTree, RenameKeepsEveryNumber)
@@ -87,7 +89,7 @@ TEST(FolderTree, RenameKeepsEveryNumber)
     FolderTree tree;
     buildSample(tree);
     EXPECT_TRUE(tree.rename(3, QStringLiteral("Office")));
-    EXPECT_EQ(tree.captions(), (QStringList{"All", "Family", "Kids", "Office", "Archive", "Old"}));
+    EXPECT_EQ(tree.captions(), (QStringList{u"All"_s, u"Family"_s, u"Kids"_s, u"Office"_s, u"Archive"_s, u"Old"_s}));
     EXPECT_FALSE(tree.rename(6, QStringLiteral("x")));
 }
 
@@ -128,9 +130,9 @@ TEST_P(FolderTreeRemove, RemovesTheSubtreeAndRenumbersLaterNodes)
 INSTANTIATE_TEST_SUITE_P(
     Cases, FolderTreeRemove,
     ::testing::Values(
-        RemoveCase{"Leaf", 2, {"All", "Family", "Work", "Archive", "Old"}, {0, 1, -1, 2, 3, 4}},
-        RemoveCase{"WithSubFolder", 1, {"All", "Work", "Archive", "Old"}, {0, -1, -1, 1, 2, 3}},
-        RemoveCase{"LastOfRoot", 3, {"All", "Family", "Kids", "Archive", "Old"}, {0, 1, 2, -1, 3, 4}},
-        RemoveCase{"LaterTopLevel", 4, {"All", "Family", "Kids", "Work"}, {0, 1, 2, 3, -1, -1}},
-        RemoveCase{"Unknown", 9, {"All", "Family", "Kids", "Work", "Archive", "Old"}, {0, 1, 2, 3, 4, 5}}),
+        RemoveCase{"Leaf", 2, {u"All"_s, u"Family"_s, u"Work"_s, u"Archive"_s, u"Old"_s}, {0, 1, -1, 2, 3, 4}},
+        RemoveCase{"WithSubFolder", 1, {u"All"_s, u"Work"_s, u"Archive"_s, u"Old"_s}, {0, -1, -1, 1, 2, 3}},
+        RemoveCase{"LastOfRoot", 3, {u"All"_s, u"Family"_s, u"Kids"_s, u"Archive"_s, u"Old"_s}, {0, 1, 2, -1, 3, 4}},
+        RemoveCase{"LaterTopLevel", 4, {u"All"_s, u"Family"_s, u"Kids"_s, u"Work"_s}, {0, 1, 2, 3, -1, -1}},
+        RemoveCase{"Unknown", 9, {u"All"_s, u"Family"_s, u"Kids"_s, u"Work"_s, u"Archive"_s, u"Old"_s}, {0, 1, 2, 3, 4, 5}}),
     [](const ::testing::TestParamInfo<RemoveCase> &info) { return std::string(info.param.name); });

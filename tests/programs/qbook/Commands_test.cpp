@@ -6,6 +6,8 @@
 
 #include <QMenuBar>
 
+using namespace Qt::StringLiterals;
+
 // Every command of every module window has its controls, and every main-menu item a module
 // gives a command runs that command of its window.
 TEST_F(QbookFixture, EveryCommandOfEveryWindowHasItsControlsAndNoneIsUnknown)
@@ -44,14 +46,14 @@ TEST_F(QbookFixture, TheMenusComeInTheOrderOfTheModules)
     QStringList titles;
     for (QAction *a : form.menuBar()->actions())
         titles << a->text();
-    EXPECT_EQ(titles, (QStringList{"&File", "&Contacts", "&Notes", "C&alendar", "Ca&lls", "&Mail", "&Tools",
-                                   "&Window", "&?"}));
+    EXPECT_EQ(titles, (QStringList{u"&File"_s, u"&Contacts"_s, u"&Notes"_s, u"C&alendar"_s, u"Ca&lls"_s, u"&Mail"_s, u"&Tools"_s,
+                                   u"&Window"_s, u"&?"_s}));
     QStringList windowItems;
     for (QAction *a : menu("MMModeItem")->actions())
         windowItems << (a->isSeparator() ? QStringLiteral("|") : a->objectName());
-    EXPECT_EQ(windowItems, (QStringList{"MMContactsModeItem", "MMNotesModeItem", "MMCalendarModeItem",
-                                        "MMCallsModeItem", "MMMailModeItem", "|", "MMTileItem", "MMCascadeItem",
-                                        "MMMinimAllItem", "MMArrangeItem"}));
+    EXPECT_EQ(windowItems, (QStringList{u"MMContactsModeItem"_s, u"MMNotesModeItem"_s, u"MMCalendarModeItem"_s,
+                                        u"MMCallsModeItem"_s, u"MMMailModeItem"_s, u"|"_s, u"MMTileItem"_s, u"MMCascadeItem"_s,
+                                        u"MMMinimAllItem"_s, u"MMArrangeItem"_s}));
     EXPECT_EQ(action("MMNotesModeItem")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_F2));
     EXPECT_TRUE(action("MMNotesModeItem")->isCheckable());
 }

@@ -13,6 +13,8 @@
 #include <QTest>
 #include <QToolBar>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 struct SwitchCase {
@@ -134,9 +136,9 @@ TEST_F(QbookFixture, ToolBarHoldsTheButtonsInOrderWithSeparators)
     QStringList order;
     for (QAction *a : form.toolBar()->actions())
         order << (a->isSeparator() ? QStringLiteral("|") : a->objectName());
-    EXPECT_EQ(order, (QStringList{"MContactsButton", "MNotesButton", "MCalendarButton", "MCallsButton",
-                                  "MMailButton", "|", "MTileButton", "MCascadeButton", "|", "MCalcButton",
-                                  "MSyncButton", "MTZButton", "|", "MHelpButton"}));
+    EXPECT_EQ(order, (QStringList{u"MContactsButton"_s, u"MNotesButton"_s, u"MCalendarButton"_s, u"MCallsButton"_s,
+                                  u"MMailButton"_s, u"|"_s, u"MTileButton"_s, u"MCascadeButton"_s, u"|"_s, u"MCalcButton"_s,
+                                  u"MSyncButton"_s, u"MTZButton"_s, u"|"_s, u"MHelpButton"_s}));
     EXPECT_EQ(action("MTZButton")->toolTip(), QStringLiteral("Time zones"));
 }
 
@@ -182,7 +184,7 @@ TEST_F(QbookFixture, SiblingProgramsStartFromTheInstallationFolder)
     action("MMRunQS")->trigger();
     action("MMRunSynch")->trigger();
     EXPECT_EQ(shell.startedPrograms(),
-              (QStringList{installDir + "/qbkrem", installDir + "/qbkqs", installDir + "/qbksynch"}));
+              (QStringList{installDir + u"/qbkrem"_s, installDir + u"/qbkqs"_s, installDir + u"/qbksynch"_s}));
     // No reminder program here: nothing is shown.
     EXPECT_TRUE(boxes.isEmpty());
 }

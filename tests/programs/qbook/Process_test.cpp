@@ -16,6 +16,8 @@
 #include <csignal>
 #include <sys/stat.h>
 
+using namespace Qt::StringLiterals;
+
 using qb::DataStore;
 using qbtest::fileBytes;
 
@@ -140,7 +142,7 @@ TEST_F(QbookProcess, PostedWorkSurvivesAKillOnceTheAutosaveDelayHasPassed)
     EXPECT_TRUE(contactOnDisk());
     qb::FolderTree tree;
     EXPECT_EQ(qb::loadFolderFile(folders, tree).status, qb::FolderReadResult::Complete);
-    EXPECT_EQ(tree.captions(), (QStringList{"All", "New folder"}));
+    EXPECT_EQ(tree.captions(), (QStringList{u"All"_s, u"New folder"_s}));
 }
 
 // A termination signal leaves nobody to ask: what cannot be saved goes into a recovery copy.

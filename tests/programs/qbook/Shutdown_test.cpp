@@ -15,6 +15,8 @@
 #include <QTest>
 #include <QTimer>
 
+using namespace Qt::StringLiterals;
+
 using qb::DataStore;
 using qb::ScopedClockOverride;
 
@@ -167,7 +169,7 @@ TEST_F(QbookFixture, SaveCopyAndQuitPutsTheUnsavedTablesAndFoldersIntoAPrivateRe
     EXPECT_EQ(QFileInfo(copy).permissions() & others, QFileDevice::Permissions()); // private to the user
     EXPECT_EQ(QFileInfo(qb::recoveryRoot()).permissions() & others, QFileDevice::Permissions());
     EXPECT_EQ(QDir(copy).entryList(QDir::Files, QDir::Name),
-              (QStringList{"README.txt", "contacts.fld", "csched.dat"}));
+              (QStringList{u"README.txt"_s, u"contacts.fld"_s, u"csched.dat"_s}));
     qb::Table copied(DataStore::schema(DataStore::Schedule));
     copied.loadFromFile(copy + QStringLiteral("/csched.dat"));
     EXPECT_EQ(copied.recordCount(), 2);

@@ -10,6 +10,8 @@
 #include <QMdiSubWindow>
 #include <QToolBar>
 
+using namespace Qt::StringLiterals;
+
 
 TEST_F(QbookFixture, ModuleWindowsAreCreatedMailFirstAndContactsLastAndActive)
 {
@@ -18,7 +20,7 @@ TEST_F(QbookFixture, ModuleWindowsAreCreatedMailFirstAndContactsLastAndActive)
     QStringList names;
     for (QMdiSubWindow *w : order)
         names << w->objectName();
-    EXPECT_EQ(names, (QStringList{"TMailForm", "TCallsForm", "TCalendarForm", "TNotesForm", "TContactsForm"}));
+    EXPECT_EQ(names, (QStringList{u"TMailForm"_s, u"TCallsForm"_s, u"TCalendarForm"_s, u"TNotesForm"_s, u"TContactsForm"_s}));
     ASSERT_TRUE(form.mdiArea()->activeSubWindow());
     EXPECT_EQ(form.mdiArea()->activeSubWindow()->objectName(), QStringLiteral("TContactsForm"));
 

@@ -2,6 +2,8 @@
 
 #include <QMessageBox>
 
+using namespace Qt::StringLiterals;
+
 // A bookmark: a record and the folder selected when it was set.
 
 namespace {
@@ -47,7 +49,7 @@ TEST_P(FolderListBookmarks, GoToReturnsToTheFolderAndTheRecord)
     EXPECT_TRUE(boxes.isEmpty());
     EXPECT_EQ(selectedFolder(), 1);
     EXPECT_EQ(currentKey(), QStringLiteral("beta"));
-    EXPECT_EQ(keysInView(), (QStringList{"alpha", "beta"}));
+    EXPECT_EQ(keysInView(), (QStringList{u"alpha"_s, u"beta"_s}));
     EXPECT_EQ(stateLine(), countLine(2));
 }
 

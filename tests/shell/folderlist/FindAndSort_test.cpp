@@ -5,11 +5,13 @@
 
 #include <QLineEdit>
 
+using namespace Qt::StringLiterals;
+
 // Sorting, the find field and the letter index.
 
 namespace {
 
-const QStringList ascendingKeys{"apples", "Bread", "carrots", "Cheese", "Dates", "eggs"};
+const QStringList ascendingKeys{u"apples"_s, u"Bread"_s, u"carrots"_s, u"Cheese"_s, u"Dates"_s, u"eggs"_s};
 
 QStringList reversed(QStringList list)
 {

@@ -3,6 +3,8 @@
 #include <QMenu>
 #include <QMessageBox>
 
+using namespace Qt::StringLiterals;
+
 // Folder commands run from the window: its buttons, its tree's menu and the main menu.
 
 namespace {
@@ -20,7 +22,7 @@ TEST_P(FolderListFolders, NewFolderAppendsAFolderToTheRootAndKeepsTheSelection)
     item(w.treeNewItem)->trigger();
     item(w.newFolderMenuItem)->trigger();
     EXPECT_EQ(folderCaptions(),
-              (QStringList{"All", "Home", "Work", "Empty", "New folder", "New folder", "New folder"}));
+              (QStringList{u"All"_s, u"Home"_s, u"Work"_s, u"Empty"_s, u"New folder"_s, u"New folder"_s, u"New folder"_s}));
     EXPECT_EQ(selectedFolder(), 2);
     EXPECT_TRUE(boxes.isEmpty());
 }
@@ -30,7 +32,7 @@ TEST_P(FolderListFolders, TheMenuItemsRunTheWindowsFolderCommands)
     writeThreeFolders();
     startWindow();
     item(w.newFolderMenuItem)->trigger();
-    EXPECT_EQ(folderCaptions(), (QStringList{"All", "Home", "Work", "Empty", "New folder"}));
+    EXPECT_EQ(folderCaptions(), (QStringList{u"All"_s, u"Home"_s, u"Work"_s, u"Empty"_s, u"New folder"_s}));
 
     addRecords({{"Anna", 1}});
     selectFolder(1);
@@ -40,12 +42,12 @@ TEST_P(FolderListFolders, TheMenuItemsRunTheWindowsFolderCommands)
     EXPECT_TRUE(table().isEmpty());
 
     selectFolder(4);
-    ASSERT_EQ(keysInView(), QStringList{"Anna"});
+    ASSERT_EQ(keysInView(), QStringList{u"Anna"_s});
     boxes.queueAnswer(QMessageBox::Yes);
     item(w.deleteFolderMenuItem)->trigger();
     ASSERT_EQ(boxes.count(), 1);
     EXPECT_EQ(boxes.last().text, QString::fromLatin1(w.deleteFolderQuestion));
-    EXPECT_EQ(folderCaptions(), (QStringList{"All", "Home", "Work", "Empty"}));
+    EXPECT_EQ(folderCaptions(), (QStringList{u"All"_s, u"Home"_s, u"Work"_s, u"Empty"_s}));
     selectFolder(0);
     EXPECT_TRUE(table().isEmpty());
 }
@@ -63,14 +65,14 @@ TEST_P(FolderListFolders, AnEmptyFolderIsDeletedAfterItsOwnQuestion)
     EXPECT_EQ(boxes.last().caption, QStringLiteral("Quillbook"));
     EXPECT_EQ(boxes.last().icon, QMessageBox::Question);
     EXPECT_EQ(boxes.last().buttons, QMessageBox::Yes | QMessageBox::No);
-    EXPECT_EQ(folderCaptions(), (QStringList{"All", "Home", "Work", "Empty"}));
+    EXPECT_EQ(folderCaptions(), (QStringList{u"All"_s, u"Home"_s, u"Work"_s, u"Empty"_s}));
 
     boxes.queueAnswer(QMessageBox::Yes);
     item(w.treeDeleteItem)->trigger();
     EXPECT_EQ(boxes.count(), 2);
-    EXPECT_EQ(folderCaptions(), (QStringList{"All", "Home", "Work"}));
+    EXPECT_EQ(folderCaptions(), (QStringList{u"All"_s, u"Home"_s, u"Work"_s}));
     selectFolder(1);
-    EXPECT_EQ(keysInView(), QStringList{"Anna"});
+    EXPECT_EQ(keysInView(), QStringList{u"Anna"_s});
 }
 
 TEST_P(FolderListFolders, TheTreeMenuNamesTheFolderCommandsAndNeverDeletesTheRoot)
@@ -87,7 +89,7 @@ TEST_P(FolderListFolders, TheTreeMenuNamesTheFolderCommandsAndNeverDeletesTheRoo
     emit widget<QMenu>(w.treeMenu)->aboutToShow();
     item(w.treeDeleteItem)->trigger();
     EXPECT_TRUE(boxes.isEmpty());
-    EXPECT_EQ(folderCaptions(), (QStringList{"All", "Home", "Work", "Empty"}));
+    EXPECT_EQ(folderCaptions(), (QStringList{u"All"_s, u"Home"_s, u"Work"_s, u"Empty"_s}));
     EXPECT_EQ(table().recordCount(), 1);
 }
 
@@ -149,13 +151,13 @@ TEST_P(FolderListDeleteFolder, TakesItsRecordsAlongAndLeavesLaterFoldersTheirs)
     EXPECT_EQ(boxes.last().icon, QMessageBox::Question);
 
     restart();
-    const QStringList folders = yes ? QStringList{"All", "Work", "Club"} : QStringList{"All", "Family", "Work", "Club"};
+    const QStringList folders = yes ? QStringList{u"All"_s, u"Work"_s, u"Club"_s} : QStringList{u"All"_s, u"Family"_s, u"Work"_s, u"Club"_s};
     EXPECT_EQ(folderCaptions(), folders);
     EXPECT_EQ(table().recordCount(), yes ? 3 : 8);
     selectFolder(folders.indexOf(QStringLiteral("Club")));
-    EXPECT_EQ(keysInView(), (QStringList{"C1", "C2"}));
+    EXPECT_EQ(keysInView(), (QStringList{u"C1"_s, u"C2"_s}));
     selectFolder(folders.indexOf(QStringLiteral("Work")));
-    EXPECT_EQ(keysInView(), QStringList{"W1"});
+    EXPECT_EQ(keysInView(), QStringList{u"W1"_s});
 }
 
 INSTANTIATE_TEST_SUITE_P(Window, FolderListDeleteFolder,

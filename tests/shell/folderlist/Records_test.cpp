@@ -2,6 +2,8 @@
 
 #include <QMessageBox>
 
+using namespace Qt::StringLiterals;
+
 // New, delete and move of records, and the state line that counts them.
 
 namespace {
@@ -135,7 +137,7 @@ TEST_P(FolderListRecords, TheListMenuItemsRunNewAndDelete)
     boxes.queueAnswer(QMessageBox::Yes);
     item(w.gridDeleteItem)->trigger();
     EXPECT_EQ(boxes.count(), 1);
-    EXPECT_EQ(keysInView(), QStringList{"Beta"});
+    EXPECT_EQ(keysInView(), QStringList{u"Beta"_s});
     item(w.gridAddItem)->trigger();
     EXPECT_EQ(table().state(), qb::TableState::Insert);
     EXPECT_EQ(main->focusWidget(), widget(w.keyEditor));
@@ -248,11 +250,11 @@ struct DeleteCase {
 inline void PrintTo(const DeleteCase &c, std::ostream *os) { *os << c.what; }
 
 const DeleteCase deletions[] = {
-    {"NoKeepsAll", {0, 2}, QMessageBox::No, {"Alpha", "Beta", "Delta", "Gamma"}},
-    {"NothingSelectedDeletesCurrent", {}, QMessageBox::Yes, {"Alpha", "Delta", "Gamma"}},
-    {"CurrentSelectedDeletesIt", {1}, QMessageBox::Yes, {"Alpha", "Delta", "Gamma"}},
-    {"OtherSelectedDeletesCurrent", {3}, QMessageBox::Yes, {"Alpha", "Delta", "Gamma"}},
-    {"SeveralSelected", {0, 2, 3}, QMessageBox::Yes, {"Beta"}},
+    {"NoKeepsAll", {0, 2}, QMessageBox::No, {u"Alpha"_s, u"Beta"_s, u"Delta"_s, u"Gamma"_s}},
+    {"NothingSelectedDeletesCurrent", {}, QMessageBox::Yes, {u"Alpha"_s, u"Delta"_s, u"Gamma"_s}},
+    {"CurrentSelectedDeletesIt", {1}, QMessageBox::Yes, {u"Alpha"_s, u"Delta"_s, u"Gamma"_s}},
+    {"OtherSelectedDeletesCurrent", {3}, QMessageBox::Yes, {u"Alpha"_s, u"Delta"_s, u"Gamma"_s}},
+    {"SeveralSelected", {0, 2, 3}, QMessageBox::Yes, {u"Beta"_s}},
     {"AllSelected", {0, 1, 2, 3}, QMessageBox::Yes, {}},
 };
 
@@ -280,7 +282,7 @@ TEST_P(FolderListDelete, RemovesTheCurrentOrEverySelectedRecord)
     EXPECT_EQ(keysInView(), c.remaining);
     EXPECT_EQ(stateLine(), countLine(c.remaining.size()));
     selectFolder(2);
-    EXPECT_EQ(keysInView(), QStringList{"Other"});
+    EXPECT_EQ(keysInView(), QStringList{u"Other"_s});
 }
 
 INSTANTIATE_TEST_SUITE_P(Window, FolderListDelete,
@@ -305,11 +307,11 @@ TEST_P(FolderListMove, TakesTheSelectedRecordsToTheChosenFolder)
 
     EXPECT_TRUE(answer.accepted);
     EXPECT_EQ(answer.caption, QString::fromLatin1(w.moveCaption));
-    EXPECT_EQ(answer.offered, (QStringList{"All", "Home", "Work", "Empty"}));
-    EXPECT_EQ(keysInView(), QStringList{"Stays"});
+    EXPECT_EQ(answer.offered, (QStringList{u"All"_s, u"Home"_s, u"Work"_s, u"Empty"_s}));
+    EXPECT_EQ(keysInView(), QStringList{u"Stays"_s});
     EXPECT_EQ(selectedFolder(), 1);
     selectFolder(2);
-    EXPECT_EQ(keysInView(), (QStringList{"Anna", "Bert", "Cleo", "Wilma"}));
+    EXPECT_EQ(keysInView(), (QStringList{u"Anna"_s, u"Bert"_s, u"Cleo"_s, u"Wilma"_s}));
 }
 
 TEST_P(FolderListMove, TheDialogOffersFoldersMadeSinceTheStart)
@@ -324,11 +326,11 @@ TEST_P(FolderListMove, TheDialogOffersFoldersMadeSinceTheStart)
     item(w.moveMenuItem)->trigger();
 
     EXPECT_TRUE(answer.accepted);
-    EXPECT_EQ(answer.offered, (QStringList{"All", "Home", "Work", "Empty", "New folder"}));
+    EXPECT_EQ(answer.offered, (QStringList{u"All"_s, u"Home"_s, u"Work"_s, u"Empty"_s, u"New folder"_s}));
     // Nothing selected in the list: the current record moves.
-    EXPECT_EQ(keysInView(), QStringList{"Anna"});
+    EXPECT_EQ(keysInView(), QStringList{u"Anna"_s});
     selectFolder(4);
-    EXPECT_EQ(keysInView(), QStringList{"Bert"});
+    EXPECT_EQ(keysInView(), QStringList{u"Bert"_s});
 }
 
 INSTANTIATE_TEST_SUITE_P(Window, FolderListMove, ::testing::ValuesIn(folderListWindows()), WindowName());

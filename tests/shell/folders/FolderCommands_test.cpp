@@ -6,6 +6,8 @@
 #include <QLineEdit>
 #include <QTreeView>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 const QByteArray TwoFolders("All\r\n\tFamily\r\n\tWork\r\n");
@@ -26,7 +28,7 @@ TEST_P(FolderCommands, NewFolderIsAppendedBelowTheRootWithTheNextNumber)
     qb::FolderTreeBinding &b = scene.binding();
     b.selectFolder(1);
     EXPECT_EQ(b.newFolder(), 3);
-    EXPECT_EQ(b.tree().captions(), (QStringList{"All", "Family", "Work", "New folder"}));
+    EXPECT_EQ(b.tree().captions(), (QStringList{u"All"_s, u"Family"_s, u"Work"_s, u"New folder"_s}));
     EXPECT_EQ(b.tree().nodeAt(3)->parent(), b.tree().nodeAt(0));
     // Neither selected nor opened for editing.
     EXPECT_EQ(b.selectedFolder(), 1);
@@ -41,7 +43,7 @@ TEST_P(FolderCommands, NewFolderBeforeLaterTopLevelFoldersKeepsTheirRecords)
     qb::FolderTreeBinding &b = scene.binding();
     b.selectFolder(3);
     EXPECT_EQ(b.newFolder(), 2);
-    EXPECT_EQ(b.tree().captions(), (QStringList{"All", "A", "New folder", "Top", "T1"}));
+    EXPECT_EQ(b.tree().captions(), (QStringList{u"All"_s, u"A"_s, u"New folder"_s, u"Top"_s, u"T1"_s}));
     EXPECT_EQ(scene.folderOf(QStringLiteral("inA")), QVariant(1));
     EXPECT_EQ(scene.folderOf(QStringLiteral("inTop")), QVariant(3));
     EXPECT_EQ(scene.folderOf(QStringLiteral("inT1")), QVariant(4));
@@ -69,17 +71,17 @@ TEST_P(FolderCommands, DeleteFolderWithRecordsAsksAndDeletesThemOnYesOnly)
         EXPECT_EQ(boxes.last().buttons, QMessageBox::Yes | QMessageBox::No);
 
         if (answer == QMessageBox::Yes) {
-            EXPECT_EQ(b.tree().captions(), (QStringList{"All", "Work"}));
+            EXPECT_EQ(b.tree().captions(), (QStringList{u"All"_s, u"Work"_s}));
             EXPECT_EQ(scene.allRecordCount(), 3);
             // The selection moved on to Work, now number 1, with its records.
             EXPECT_EQ(b.selectedFolder(), 1);
-            EXPECT_EQ(scene.visibleLabels(), (QStringList{"w1", "w2"}));
+            EXPECT_EQ(scene.visibleLabels(), (QStringList{u"w1"_s, u"w2"_s}));
             EXPECT_TRUE(scene.folderOf(QStringLiteral("none")).isNull());
         } else {
-            EXPECT_EQ(b.tree().captions(), (QStringList{"All", "Family", "Work"}));
+            EXPECT_EQ(b.tree().captions(), (QStringList{u"All"_s, u"Family"_s, u"Work"_s}));
             EXPECT_EQ(scene.allRecordCount(), 8);
             EXPECT_EQ(b.selectedFolder(), 1);
-            EXPECT_EQ(scene.visibleLabels(), (QStringList{"a1", "a2", "a3", "a4", "a5"}));
+            EXPECT_EQ(scene.visibleLabels(), (QStringList{u"a1"_s, u"a2"_s, u"a3"_s, u"a4"_s, u"a5"_s}));
             EXPECT_EQ(scene.folderOf(QStringLiteral("w1")), QVariant(2));
         }
     }
@@ -95,7 +97,7 @@ TEST_P(FolderCommands, DeleteEmptyFolderAsksTheShortQuestion)
     ASSERT_EQ(boxes.count(), 1);
     EXPECT_EQ(boxes.last().text, QStringLiteral("Delete selected folder?"));
     EXPECT_EQ(boxes.last().icon, QMessageBox::Question);
-    EXPECT_EQ(b.tree().captions(), (QStringList{"All", "Work"}));
+    EXPECT_EQ(b.tree().captions(), (QStringList{u"All"_s, u"Work"_s}));
     EXPECT_EQ(scene.folderOf(QStringLiteral("w1")), QVariant(1));
 }
 
@@ -135,12 +137,12 @@ TEST_P(FolderCommands, LaterFoldersKeepTheirRecordsAfterDeletionAndAfterARestart
     b.selectFolder(1);
     qb::ScopedMessageBoxRecorder boxes(QMessageBox::Yes);
     b.deleteFolder();
-    ASSERT_EQ(b.tree().captions(), (QStringList{"All", "B", "C"}));
+    ASSERT_EQ(b.tree().captions(), (QStringList{u"All"_s, u"B"_s, u"C"_s}));
 
     const auto check = [&scene](const char *when) {
         SCOPED_TRACE(when);
         scene.binding().selectFolder(1);
-        EXPECT_EQ(scene.visibleLabels(), (QStringList{"b1", "b2"}));
+        EXPECT_EQ(scene.visibleLabels(), (QStringList{u"b1"_s, u"b2"_s}));
         scene.binding().selectFolder(2);
         EXPECT_EQ(scene.visibleLabels(), QStringList{QStringLiteral("c")});
         EXPECT_EQ(scene.folderOf(QStringLiteral("root")), QVariant(0));
@@ -152,7 +154,7 @@ TEST_P(FolderCommands, LaterFoldersKeepTheirRecordsAfterDeletionAndAfterARestart
     ASSERT_TRUE(scene.binding().save());
     ASSERT_TRUE(scene.store->saveAll(scene.installDir).isEmpty());
     scene.restart();
-    EXPECT_EQ(scene.binding().tree().captions(), (QStringList{"All", "B", "C"}));
+    EXPECT_EQ(scene.binding().tree().captions(), (QStringList{u"All"_s, u"B"_s, u"C"_s}));
     check("after a restart");
 }
 
@@ -174,7 +176,7 @@ TEST_P(FolderCommands, DeletingAFolderTakesItsSubFoldersAndTheirRecords)
 
     boxes.setDefaultAnswer(QMessageBox::Yes);
     b.deleteFolder();
-    EXPECT_EQ(b.tree().captions(), (QStringList{"All", "B"}));
+    EXPECT_EQ(b.tree().captions(), (QStringList{u"All"_s, u"B"_s}));
     EXPECT_EQ(scene.allRecordCount(), 1);
     EXPECT_EQ(scene.folderOf(QStringLiteral("b")), QVariant(1));
     EXPECT_EQ(b.selectedFolder(), 1);

@@ -12,6 +12,8 @@
 #include <QTest>
 #include <QTreeView>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 const QByteArray TwoFolders("All\r\n\tFamily\r\n\tWork\r\n");
@@ -129,7 +131,7 @@ TEST_P(FolderMove, DialogShowsTheSavedTreeAndEnablesOkOnlyForAFolder)
         ran = true;
         EXPECT_EQ(d.windowTitle(), QString::fromLatin1(GetParam().moveCaption));
         EXPECT_EQ(d.helpContext(), GetParam().moveHelpContext);
-        EXPECT_EQ(shownCaptions(d), (QStringList{"All", "Family", "Work", "New folder"}));
+        EXPECT_EQ(shownCaptions(d), (QStringList{u"All"_s, u"Family"_s, u"Work"_s, u"New folder"_s}));
         EXPECT_FALSE(d.okButton()->isEnabled());
         EXPECT_TRUE(d.okButton()->isDefault());
         EXPECT_FALSE(d.moveTree()->currentIndex().isValid());
@@ -174,7 +176,7 @@ TEST_P(FolderMove, RenamedFolderShowsItsNewCaptionInTheDialog)
         return int(QDialog::Rejected);
     });
     b.moveRecords();
-    EXPECT_EQ(captions, (QStringList{"All", "Family", "Office"}));
+    EXPECT_EQ(captions, (QStringList{u"All"_s, u"Family"_s, u"Office"_s}));
 }
 
 TEST_P(FolderMove, MissingFileShowsOnlyTheRoot)

@@ -43,6 +43,10 @@ inline const FolderKindCase NotesKind{
 
 // A record for a scene: its label and its stored FOLDER (null: empty).
 struct SceneRecord {
+    SceneRecord(const char *labelText, QVariant folderValue = {})
+        : label(QString::fromUtf8(labelText)), folder(std::move(folderValue))
+    {
+    }
     QString label;
     QVariant folder;
 };

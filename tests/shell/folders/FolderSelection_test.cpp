@@ -5,6 +5,8 @@
 
 #include <QTreeView>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 const QByteArray TwoFolders("All\r\n\tFamily\r\n\tWork\r\n");
@@ -23,7 +25,7 @@ TEST_P(FolderSelection, LoadSelectsTheRootAndShowsEveryRecord)
     FolderScene scene(GetParam(), TwoFolders, sampleRecords());
     qb::FolderTreeBinding &b = scene.binding();
     EXPECT_EQ(b.view()->objectName(), QString::fromLatin1(GetParam().treeName));
-    EXPECT_EQ(b.tree().captions(), (QStringList{"All", "Family", "Work"}));
+    EXPECT_EQ(b.tree().captions(), (QStringList{u"All"_s, u"Family"_s, u"Work"_s}));
     EXPECT_EQ(b.selectedFolder(), 0);
     EXPECT_EQ(b.model()->numberOf(b.view()->currentIndex()), 0);
     EXPECT_FALSE(scene.newRecordEnabled());
@@ -50,11 +52,11 @@ TEST_P(FolderSelection, EachSelectionSetsTheFolderFilterAndTheCommands)
         bool commandsEnabled;
     };
     const Step steps[] = {
-        {1, {"ann", "bob"}, true},
-        {2, {"cid"}, true},
-        {0, {"ann", "bob", "cid", "dan", "eve"}, false},
-        {2, {"cid"}, true},
-        {2, {"cid"}, true},   // selecting the selected folder again runs the rules again
+        {1, {u"ann"_s, u"bob"_s}, true},
+        {2, {u"cid"_s}, true},
+        {0, {u"ann"_s, u"bob"_s, u"cid"_s, u"dan"_s, u"eve"_s}, false},
+        {2, {u"cid"_s}, true},
+        {2, {u"cid"_s}, true},   // selecting the selected folder again runs the rules again
     };
     for (const Step &s : steps) {
         SCOPED_TRACE(s.folder);
@@ -89,7 +91,7 @@ TEST_P(FolderSelection, PendingRecordIsPostedIntoTheFolderSelectedBefore)
     scene.binding().selectFolder(1);
     EXPECT_FALSE(scene.table().isEditing());
     EXPECT_EQ(scene.folderOf(QStringLiteral("new")), QVariant(2));
-    EXPECT_EQ(scene.visibleLabels(), (QStringList{"ann", "bob"}));
+    EXPECT_EQ(scene.visibleLabels(), (QStringList{u"ann"_s, u"bob"_s}));
 }
 
 TEST_P(FolderSelection, PostedRecordTakesTheSelectedFolderButNotTheRoot)
@@ -161,9 +163,9 @@ TEST_P(FolderSelection, RenameInPlaceKeepsNumbersAndRecords)
     qb::FolderTreeBinding &b = scene.binding();
     b.selectFolder(1);
     EXPECT_TRUE(b.model()->setData(b.model()->indexOf(1), QStringLiteral("Friends")));
-    EXPECT_EQ(b.tree().captions(), (QStringList{"All", "Friends", "Work"}));
+    EXPECT_EQ(b.tree().captions(), (QStringList{u"All"_s, u"Friends"_s, u"Work"_s}));
     EXPECT_EQ(b.selectedFolder(), 1);
-    EXPECT_EQ(scene.visibleLabels(), (QStringList{"ann", "bob"}));
+    EXPECT_EQ(scene.visibleLabels(), (QStringList{u"ann"_s, u"bob"_s}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, FolderSelection, ::testing::Values(ContactsKind, NotesKind),

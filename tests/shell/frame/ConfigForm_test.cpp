@@ -17,6 +17,8 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 using qb::Settings;
 using qb::TConfigForm;
 
@@ -69,8 +71,8 @@ TEST(ConfigForm, ShowsEverySettingOnItsPage)
     QStringList titles;
     for (int i = 0; i < pages->count(); ++i)
         titles << pages->tabText(i);
-    EXPECT_EQ(titles, (QStringList{"Mail - identification", "Mail - servers", "Mail - deliverance", "Phone",
-                                   "General"}));
+    EXPECT_EQ(titles, (QStringList{u"Mail - identification"_s, u"Mail - servers"_s, u"Mail - deliverance"_s, u"Phone"_s,
+                                   u"General"_s}));
     EXPECT_EQ(pages->currentIndex(), 0);
 
     EXPECT_EQ(child<QLineEdit>(&dialog, "MailUserEdit")->text(), QStringLiteral("ann"));

@@ -13,6 +13,8 @@
 
 #include <sys/inotify.h>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 using qb::RegistryKey;
@@ -20,12 +22,12 @@ using qb::Settings;
 namespace Store = qb::SettingsStore;
 
 const QStringList kWindowValues{
-    "WinState",    "WinL",     "WinT",     "WinW",     "WinH",     "CWinState", "CWinL",    "CWinT",
-    "CWinW",       "CWinH",    "NWinState", "NWinL",   "NWinT",    "NWinW",     "NWinH",    "CldWinState",
-    "CldWinL",     "CldWinT",  "CldWinW",  "CldWinH",  "ClWinState", "ClWinL",  "ClWinT",   "ClWinW",
-    "ClWinH",      "MWinState", "MWinL",   "MWinT",    "MWinW",    "MWinH"};
-const QStringList kPanelValues{"ContactsPos", "OverviewPos", "NotesPos",    "NotesTreePos",
-                               "MailPos",     "SchedulePos", "CalendarPos", "CallsPos"};
+    u"WinState"_s,    u"WinL"_s,     u"WinT"_s,     u"WinW"_s,     u"WinH"_s,     u"CWinState"_s, u"CWinL"_s,    u"CWinT"_s,
+    u"CWinW"_s,       u"CWinH"_s,    u"NWinState"_s, u"NWinL"_s,   u"NWinT"_s,    u"NWinW"_s,     u"NWinH"_s,    u"CldWinState"_s,
+    u"CldWinL"_s,     u"CldWinT"_s,  u"CldWinW"_s,  u"CldWinH"_s,  u"ClWinState"_s, u"ClWinL"_s,  u"ClWinT"_s,   u"ClWinW"_s,
+    u"ClWinH"_s,      u"MWinState"_s, u"MWinL"_s,   u"MWinT"_s,    u"MWinW"_s,    u"MWinH"_s};
+const QStringList kPanelValues{u"ContactsPos"_s, u"OverviewPos"_s, u"NotesPos"_s,    u"NotesTreePos"_s,
+                               u"MailPos"_s,     u"SchedulePos"_s, u"CalendarPos"_s, u"CallsPos"_s};
 
 class SettingsStoreTest : public ::testing::Test
 {
@@ -102,12 +104,12 @@ TEST_F(SettingsStoreTest, FirstStartCreatesTheKeyWithTheDefaultsInOrder)
 {
     const Settings s = readFresh();
 
-    const QStringList expected = QStringList{"Path", "AutoSave", "Splash", "PulseDial", "UseCityPrefics",
-                                             "UseOutPrefics", "CityPrefics", "OutPrefics", "MailUser",
-                                             "POPMailHost", "SMTPMailHost", "SMTPMailSender", "SMTPMailAddress",
-                                             "POPMailPort", "SMTPMailPort", "MailDeleteOnRead", "MailDisconnect",
-                                             "MailUseMAPI", "SyncHost"}
-        + kWindowValues + kPanelValues + QStringList{"MinimizeToTray"};
+    const QStringList expected = QStringList{u"Path"_s, u"AutoSave"_s, u"Splash"_s, u"PulseDial"_s, u"UseCityPrefics"_s,
+                                             u"UseOutPrefics"_s, u"CityPrefics"_s, u"OutPrefics"_s, u"MailUser"_s,
+                                             u"POPMailHost"_s, u"SMTPMailHost"_s, u"SMTPMailSender"_s, u"SMTPMailAddress"_s,
+                                             u"POPMailPort"_s, u"SMTPMailPort"_s, u"MailDeleteOnRead"_s, u"MailDisconnect"_s,
+                                             u"MailUseMAPI"_s, u"SyncHost"_s}
+        + kWindowValues + kPanelValues + QStringList{u"MinimizeToTray"_s};
     const RegistryKey k = key();
     EXPECT_EQ(k.valueNames(), expected);
 
@@ -123,9 +125,9 @@ TEST_F(SettingsStoreTest, FirstStartCreatesTheKeyWithTheDefaultsInOrder)
         const auto r = k.readInt(QString::fromLatin1(name));
         EXPECT_TRUE(r.ok() && r.value == value) << name << " = " << r.value;
     }
-    EXPECT_EQ(k.readString("Path").value, QString());
-    EXPECT_TRUE(k.readString("Path").ok());
-    EXPECT_EQ(k.readString("SyncHost").value, QStringLiteral("time.nist.gov"));
+    EXPECT_EQ(k.readString(u"Path"_s).value, QString());
+    EXPECT_TRUE(k.readString(u"Path"_s).ok());
+    EXPECT_EQ(k.readString(u"SyncHost"_s).value, QStringLiteral("time.nist.gov"));
 
     Settings defaults;
     defaults.path = programFolder();
@@ -137,8 +139,8 @@ TEST_F(SettingsStoreTest, SecondStartKeepsTheValuesTheFirstDidNotWrite)
 {
     readFresh();
     RegistryKey k = key();
-    ASSERT_TRUE(k.writeInt("Splash", 0));
-    ASSERT_TRUE(k.writeInt("MinimizeToTray", 1));
+    ASSERT_TRUE(k.writeInt(u"Splash"_s, 0));
+    ASSERT_TRUE(k.writeInt(u"MinimizeToTray"_s, 1));
 
     const Settings s = readFresh();
     EXPECT_EQ(s.mailPass, QString());
@@ -172,11 +174,11 @@ TEST_P(InstallationPath, ResolvesToTheStoredFolderOrTheProgramFolder)
 
 INSTANTIATE_TEST_SUITE_P(
     Paths, InstallationPath,
-    ::testing::Values(PathCase{"StoredFolder", [](RegistryKey &k) { k.writeString("Path", "/srv/quillbook"); },
+    ::testing::Values(PathCase{"StoredFolder", [](RegistryKey &k) { k.writeString(u"Path"_s, u"/srv/quillbook"_s); },
                                QStringLiteral("/srv/quillbook")},
-                      PathCase{"StoredEmpty", [](RegistryKey &k) { k.writeString("Path", QString()); }, {}},
+                      PathCase{"StoredEmpty", [](RegistryKey &k) { k.writeString(u"Path"_s, QString()); }, {}},
                       PathCase{"Missing", [](RegistryKey &) {}, {}},
-                      PathCase{"WrongType", [](RegistryKey &k) { k.writeInt("Path", 5); }, {}}),
+                      PathCase{"WrongType", [](RegistryKey &k) { k.writeInt(u"Path"_s, 5); }, {}}),
     [](const auto &info) { return std::string(info.param.label); });
 
 struct WrongTypeCase {
@@ -197,9 +199,9 @@ TEST_P(WrongTypeValue, KeepsItsDefaultAndLaterValuesAreStillRead)
     else
         ASSERT_TRUE(k.writeInt(name, 0));
     // Stored before the broken value in the file, read after it.
-    ASSERT_TRUE(k.writeInt("MinimizeToTray", 1));
-    ASSERT_TRUE(k.writeInt("TZLI4", 5));
-    ASSERT_TRUE(k.writeBinary("CallsPos", QByteArray(4, '\0')));
+    ASSERT_TRUE(k.writeInt(u"MinimizeToTray"_s, 1));
+    ASSERT_TRUE(k.writeInt(u"TZLI4"_s, 5));
+    ASSERT_TRUE(k.writeBinary(u"CallsPos"_s, QByteArray(4, '\0')));
 
     Settings expected;
     expected.path = programFolder();
@@ -226,7 +228,7 @@ TEST_F(SettingsStoreTest, MissingTextReadsEmptyAndAnyNonZeroNumberIsTrue)
     const std::pair<const char *, int> flags[] = {{"AutoSave", 0}, {"Splash", 2}, {"MailUseMAPI", -1},
                                                   {"MailDisconnect", 1}, {"PulseDial", 0}};
     for (const auto &[name, value] : flags)
-        ASSERT_TRUE(k.writeInt(name, value));
+        ASSERT_TRUE(k.writeInt(QString::fromLatin1(name), value));
     const Settings s = readFresh();
     EXPECT_FALSE(s.autoSave);
     EXPECT_TRUE(s.splash);
@@ -241,19 +243,19 @@ TEST_F(SettingsStoreTest, MissingTextReadsEmptyAndAnyNonZeroNumberIsTrue)
 TEST_F(SettingsStoreTest, PreferencesAreWrittenInOrderAndReadBack)
 {
     RegistryKey k = emptyKey();
-    ASSERT_TRUE(k.writeInt("CWinL", 7)); // a layout value that writing preferences leaves alone
-    ASSERT_TRUE(k.writeInt("TZLI2", 12));
+    ASSERT_TRUE(k.writeInt(u"CWinL"_s, 7)); // a layout value that writing preferences leaves alone
+    ASSERT_TRUE(k.writeInt(u"TZLI2"_s, 12));
     const Settings written = changedPreferences();
     Store::writePreferences(written);
 
     EXPECT_EQ(key().valueNames(),
-              (QStringList{"CWinL", "TZLI2", "AutoSave", "PulseDial", "UseCityPrefics", "UseOutPrefics",
-                           "CityPrefics", "OutPrefics", "Splash", "MailUser", "MailPassKey", "MailPass",
-                           "POPMailHost", "SMTPMailHost", "SMTPMailSender", "SMTPMailAddress", "POPMailPort",
-                           "SMTPMailPort", "MailDeleteOnRead", "MailDisconnect", "MailUseMAPI", "SyncHost",
-                           "MinimizeToTray"}));
-    EXPECT_EQ(key().readInt("MailDisconnect").value, 1);
-    EXPECT_EQ(key().readInt("PulseDial").value, 0);
+              (QStringList{u"CWinL"_s, u"TZLI2"_s, u"AutoSave"_s, u"PulseDial"_s, u"UseCityPrefics"_s, u"UseOutPrefics"_s,
+                           u"CityPrefics"_s, u"OutPrefics"_s, u"Splash"_s, u"MailUser"_s, u"MailPassKey"_s, u"MailPass"_s,
+                           u"POPMailHost"_s, u"SMTPMailHost"_s, u"SMTPMailSender"_s, u"SMTPMailAddress"_s, u"POPMailPort"_s,
+                           u"SMTPMailPort"_s, u"MailDeleteOnRead"_s, u"MailDisconnect"_s, u"MailUseMAPI"_s, u"SyncHost"_s,
+                           u"MinimizeToTray"_s}));
+    EXPECT_EQ(key().readInt(u"MailDisconnect"_s).value, 1);
+    EXPECT_EQ(key().readInt(u"PulseDial"_s).value, 0);
 
     Settings expected = written;
     expected.path = programFolder();
@@ -286,9 +288,9 @@ TEST_F(SettingsStoreTest, LayoutIsWrittenInOrderAndReadBack)
 
     const RegistryKey k = key();
     EXPECT_EQ(k.valueNames(), kWindowValues + kPanelValues);
-    EXPECT_EQ(k.readInt("WinL").value, -4);
-    EXPECT_EQ(k.readInt("CldWinH").value, 12);
-    EXPECT_EQ(k.readInt("CallsPos").value, 308);
+    EXPECT_EQ(k.readInt(u"WinL"_s).value, -4);
+    EXPECT_EQ(k.readInt(u"CldWinH"_s).value, 12);
+    EXPECT_EQ(k.readInt(u"CallsPos"_s).value, 308);
 
     const Settings s = readFresh();
     EXPECT_EQ(s.mainWindow, written.mainWindow);
@@ -315,10 +317,10 @@ TEST_F(SettingsStoreTest, EachBatchReplacesTheFileOnceWithAllItsValues)
     const Batch batches[] = {
         {"Layout", &Store::writeLayout, kWindowValues + kPanelValues},
         {"Preferences", &Store::writePreferences,
-         {"AutoSave", "PulseDial", "UseCityPrefics", "UseOutPrefics", "CityPrefics", "OutPrefics", "Splash",
-          "MailUser", "MailPassKey", "MailPass", "POPMailHost", "SMTPMailHost", "SMTPMailSender",
-          "SMTPMailAddress", "POPMailPort", "SMTPMailPort", "MailDeleteOnRead", "MailDisconnect", "MailUseMAPI",
-          "SyncHost", "MinimizeToTray"}},
+         {u"AutoSave"_s, u"PulseDial"_s, u"UseCityPrefics"_s, u"UseOutPrefics"_s, u"CityPrefics"_s, u"OutPrefics"_s, u"Splash"_s,
+          u"MailUser"_s, u"MailPassKey"_s, u"MailPass"_s, u"POPMailHost"_s, u"SMTPMailHost"_s, u"SMTPMailSender"_s,
+          u"SMTPMailAddress"_s, u"POPMailPort"_s, u"SMTPMailPort"_s, u"MailDeleteOnRead"_s, u"MailDisconnect"_s, u"MailUseMAPI"_s,
+          u"SyncHost"_s, u"MinimizeToTray"_s}},
     };
     Settings written = changedPreferences();
     written.mainWindow = {2, 11, 12, 13, 14};
@@ -372,10 +374,10 @@ TEST_F(SettingsStoreTest, AutoSaveIsWrittenAloneAndSilently)
 
     RegistryKey k = emptyKey();
     Store::writeAutoSave(false);
-    EXPECT_EQ(key().valueNames(), QStringList{"AutoSave"});
-    EXPECT_EQ(key().readInt("AutoSave").value, 0);
+    EXPECT_EQ(key().valueNames(), QStringList{u"AutoSave"_s});
+    EXPECT_EQ(key().readInt(u"AutoSave"_s).value, 0);
     Store::writeAutoSave(true);
-    EXPECT_EQ(key().readInt("AutoSave").value, 1);
+    EXPECT_EQ(key().readInt(u"AutoSave"_s).value, 1);
 }
 
 TEST_F(SettingsStoreTest, UnwritableFolderShowsTheRegistryErrorAndKeepsTheDefaults)
@@ -398,13 +400,13 @@ TEST_F(SettingsStoreTest, SplashAloneFollowsTheStoreAndDefaultsToTrue)
     EXPECT_TRUE(Store::readSplash()); // no key
     RegistryKey k = emptyKey();
     EXPECT_TRUE(Store::readSplash()); // no value
-    ASSERT_TRUE(k.writeString("Splash", "0"));
+    ASSERT_TRUE(k.writeString(u"Splash"_s, u"0"_s));
     EXPECT_TRUE(Store::readSplash()); // wrong type
-    ASSERT_TRUE(k.writeInt("Splash", 0));
+    ASSERT_TRUE(k.writeInt(u"Splash"_s, 0));
     EXPECT_FALSE(Store::readSplash());
-    ASSERT_TRUE(k.writeInt("Splash", 3));
+    ASSERT_TRUE(k.writeInt(u"Splash"_s, 3));
     EXPECT_TRUE(Store::readSplash());
-    EXPECT_FALSE(RegistryKey::open(Store::keyPath())->hasValue("AutoSave")); // read only
+    EXPECT_FALSE(RegistryKey::open(Store::keyPath())->hasValue(u"AutoSave"_s)); // read only
 }
 
 struct PasswordCase {
@@ -426,12 +428,12 @@ TEST_P(MailPassword, IsStoredScrambledAndReadBack)
     Store::writePreferences(s);
 
     const RegistryKey k = key();
-    const QString stored = k.readString("MailPass").value;
+    const QString stored = k.readString(u"MailPass"_s).value;
     EXPECT_EQ(stored, QString::fromLatin1(qb::Encrypt(s.mailPass.toUtf8(), s.mailPassKey).toHex()));
     if (!s.mailPass.isEmpty()) {
         EXPECT_FALSE(stored.contains(s.mailPass));
     }
-    EXPECT_EQ(k.readInt("MailPassKey").value, s.mailPassKey);
+    EXPECT_EQ(k.readInt(u"MailPassKey"_s).value, s.mailPassKey);
 
     const Settings back = readFresh();
     EXPECT_EQ(back.mailPass, s.mailPass);
@@ -456,17 +458,17 @@ TEST_F(SettingsStoreTest, ZeroByteCaseReallyScramblesToAZero)
 TEST_F(SettingsStoreTest, StoredPasswordThatIsNotScrambledReadsEmpty)
 {
     RegistryKey k = emptyKey();
-    ASSERT_TRUE(k.writeString("MailPass", QStringLiteral("plain text")));
+    ASSERT_TRUE(k.writeString(u"MailPass"_s, QStringLiteral("plain text")));
     EXPECT_EQ(readFresh().mailPass, QString());
-    ASSERT_TRUE(k.writeString("MailPass", QStringLiteral("abc"))); // odd number of digits
+    ASSERT_TRUE(k.writeString(u"MailPass"_s, QStringLiteral("abc"))); // odd number of digits
     EXPECT_EQ(readFresh().mailPass, QString());
 }
 
 TEST_F(SettingsStoreTest, PasswordKeyOutsideSixteenBitsKeepsTheDefault)
 {
     RegistryKey k = emptyKey();
-    ASSERT_TRUE(k.writeInt("MailPassKey", 70000));
-    ASSERT_TRUE(k.writeString("MailPass", Store::scramblePassword("secret", Settings::kDefaultMailPassKey)));
+    ASSERT_TRUE(k.writeInt(u"MailPassKey"_s, 70000));
+    ASSERT_TRUE(k.writeString(u"MailPass"_s, Store::scramblePassword(u"secret"_s, Settings::kDefaultMailPassKey)));
     const Settings s = readFresh();
     EXPECT_EQ(s.mailPassKey, Settings::kDefaultMailPassKey);
     EXPECT_EQ(s.mailPass, QStringLiteral("secret"));
