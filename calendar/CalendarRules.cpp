@@ -29,10 +29,9 @@ CalendarRules *CalendarRules::of(const DataStore &store)
 // the table out of browse state.
 void CalendarRules::applyDate(Table &target) const
 {
-    if (!m_dateAnswer || !target.isEditing())
+    if (!m_selectedDay || isGuardRaised() || !target.isEditing())
         return;
-    if (const std::optional<QDate> day = m_dateAnswer())
-        target.setValue(QStringView(u"DATE"), *day);
+    target.setValue(QStringView(u"DATE"), *m_selectedDay);
 }
 
 } // namespace qb

@@ -340,6 +340,12 @@ void TMainForm::startOutgoingMessage(const QString &to, const std::optional<QStr
         m_outgoingMessage(to, subject);
 }
 
+void TMainForm::startMeeting(const QString &name) const
+{
+    if (m_meeting)
+        m_meeting(name);
+}
+
 void TMainForm::postUpdateNotification()
 {
     qb::postUpdateNotification();

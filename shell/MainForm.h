@@ -78,6 +78,8 @@ public:
     bool isShuttingDown() const override { return m_shutdownState != ShutdownState::Running; }
     void setOutgoingMessageHandler(OutgoingMessageHandler handler) override { m_outgoingMessage = std::move(handler); }
     void startOutgoingMessage(const QString &to, const std::optional<QString> &subject) const override;
+    void setMeetingHandler(MeetingHandler handler) override { m_meeting = std::move(handler); }
+    void startMeeting(const QString &name) const override;
 
     // Posts the update notification "QBK_UPNOTIFY" to the other programs.
     void postUpdateNotification();
@@ -152,6 +154,7 @@ private:
     bool m_unattended = false;
     std::unique_ptr<AutoSave> m_autoSave;
     OutgoingMessageHandler m_outgoingMessage;
+    MeetingHandler m_meeting;
 };
 
 } // namespace qb

@@ -35,6 +35,12 @@ public:
     using OutgoingMessageHandler = std::function<void(const QString &to, const std::optional<QString> &subject)>;
     virtual void setOutgoingMessageHandler(OutgoingMessageHandler handler) = 0;
     virtual void startOutgoingMessage(const QString &to, const std::optional<QString> &subject) const = 0;
+
+    // Puts a meeting with `name` into the calendar. The calendar window supplies the handler;
+    // without one nothing happens.
+    using MeetingHandler = std::function<void(const QString &name)>;
+    virtual void setMeetingHandler(MeetingHandler handler) = 0;
+    virtual void startMeeting(const QString &name) const = 0;
 };
 
 // Everything a module window may use: the data, the settings, the shared dialogs, its own

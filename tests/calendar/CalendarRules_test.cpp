@@ -25,12 +25,8 @@ protected:
 TEST_F(CalendarRulesTest, RecordsTakeTheAnsweredDayUnlessTheGuardIsRaised)
 {
     const QDate selected(2000, 3, 5);
-    bool guardRaised = false;
-    qb::CalendarRules::addTo(store).setDateAnswer([&]() -> std::optional<QDate> {
-        if (guardRaised)
-            return std::nullopt;
-        return selected;
-    });
+    qb::CalendarRules &rules = qb::CalendarRules::addTo(store);
+    rules.setSelectedDay(selected);
     for (DataStore::TableId id : {DataStore::ToDo, DataStore::Schedule}) {
         SCOPED_TRACE(id);
         qb::Table &t = store.table(id);
@@ -39,12 +35,19 @@ TEST_F(CalendarRulesTest, RecordsTakeTheAnsweredDayUnlessTheGuardIsRaised)
         t.post();
         EXPECT_EQ(t.value(u"DATE").toDate(), selected);
 
-        guardRaised = true;
-        t.append();
-        t.setValue(u"DATE", QDate(1999, 1, 1));
-        t.post();
-        EXPECT_EQ(t.value(u"DATE").toDate(), QDate(1999, 1, 1));
-        guardRaised = false;
+        {
+            qb::CalendarRules::DateGuard outer(rules);
+            {
+                qb::CalendarRules::DateGuard inner(rules);
+            }
+            // Guards nest: the outer one still holds.
+            EXPECT_TRUE(rules.isGuardRaised());
+            t.append();
+            t.setValue(u"DATE", QDate(1999, 1, 1));
+            t.post();
+            EXPECT_EQ(t.value(u"DATE").toDate(), QDate(1999, 1, 1));
+        }
+        EXPECT_FALSE(rules.isGuardRaised());
     }
 }
 
@@ -61,7 +64,7 @@ TEST_F(CalendarRulesTest, WithoutAnAnswerRecordsKeepTheirDayAndOtherTablesAreLef
     schedule.post();
     EXPECT_EQ(schedule.value(u"DATE").toDate(), QDate(1999, 1, 1));
 
-    rules.setDateAnswer([] { return std::optional<QDate>(QDate(2001, 2, 3)); });
+    rules.setSelectedDay(QDate(2001, 2, 3));
     qb::Table &calls = store.callsTable();
     calls.append();
     calls.setValue(u"DATE", QDate(1999, 1, 1));
@@ -71,7 +74,7 @@ TEST_F(CalendarRulesTest, WithoutAnAnswerRecordsKeepTheirDayAndOtherTablesAreLef
 
 TEST_F(CalendarRulesTest, AnImportSetFillsTheTablesRecordOnlyWhileItIsBeingEdited)
 {
-    qb::CalendarRules::addTo(store).setDateAnswer([] { return std::optional<QDate>(QDate(2002, 6, 7)); });
+    qb::CalendarRules::addTo(store).setSelectedDay(QDate(2002, 6, 7));
     qb::Table importSet(DataStore::schema(DataStore::ToDo));
     store.attachRules(importSet, DataStore::ToDo);
     qb::Table &todo = store.toDoTable();

@@ -26,6 +26,8 @@ public:
     bool isShuttingDown() const override { return false; }
     void setOutgoingMessageHandler(OutgoingMessageHandler) override {}
     void startOutgoingMessage(const QString &, const std::optional<QString> &) const override {}
+    void setMeetingHandler(MeetingHandler) override {}
+    void startMeeting(const QString &) const override {}
 
     std::unique_ptr<QMdiArea> area = std::make_unique<QMdiArea>();
     qb::ModuleWindow *added = nullptr;
