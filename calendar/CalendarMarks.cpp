@@ -63,7 +63,11 @@ QPixmap drawMark(CalendarMark mark)
 
 QPixmap calendarMark(CalendarMark mark)
 {
-    return drawMark(mark);
+    // Drawn once: the grids paint them in every cell that needs one.
+    static const QPixmap marks[] = {drawMark(CalendarMark::Done), drawMark(CalendarMark::Recurring),
+                                    drawMark(CalendarMark::Notify), drawMark(CalendarMark::HighPriority),
+                                    drawMark(CalendarMark::LowPriority)};
+    return marks[int(mark)];
 }
 
 } // namespace qb

@@ -1,5 +1,6 @@
 #include "calendar/CalendarModule.h"
 
+#include "calendar/CalendarCommands.h"
 #include "calendar/CalendarForm.h"
 #include "calendar/CalendarRules.h"
 #include "shell/FrameGlyphs.h"
@@ -12,41 +13,51 @@ namespace {
 
 using glyph::Ink;
 
+constexpr CalendarCommand S(ListCommand command)
+{
+    return commandOf(CalendarList::Schedule, command);
+}
+
+constexpr CalendarCommand T(ListCommand command)
+{
+    return commandOf(CalendarList::ToDo, command);
+}
+
 QList<MenuEntry> calendarMenu()
 {
     return {
         menuRow("MMCalendarItem", "", "C&alendar", "", Disabled),
         menuRow("ScheduleItem", "MMCalendarItem", "&Schedule", "Schedule operations"),
-        itemRow("MMCreateSchedule", "ScheduleItem", "&New event", "", "Create new event"),
-        itemRow("MMDeleteSchedule", "ScheduleItem", "&Delete event", "", "Delete selected event"),
-        itemRow("MMReportSchedule", "ScheduleItem", "&Print", "", "Print schedule"),
-        itemRow("MMMarkSchedule", "ScheduleItem", "Done/&Undone", "", "Mark event as Done/Undone"),
-        itemRow("MMDelDoneSchedule", "ScheduleItem", "Delete all &finished", "", "Delete all finished events"),
-        menuRow("MMPriorSchedule", "ScheduleItem", "Pr&iority", "Set event's priority"),
-        itemRow("MMCSchedulePriorLowItem", "MMPriorSchedule", "&Low", "", "Low priority"),
-        itemRow("MMCSchedulePriorNormItem", "MMPriorSchedule", "&Normal", "", "Normal priority"),
-        itemRow("MMCSchedulePriorHiItem", "MMPriorSchedule", "&High", "", "High priority"),
-        itemRow("MMRepSchedule", "ScheduleItem", "&Recurring...", "Ctrl+R", "Adjust event's recurrance"),
-        itemRow("MMNotifySchedule", "ScheduleItem", "No&tification", "", "Notification mode"),
-        itemRow("MMMoveSchedule", "ScheduleItem", "&Move", "Ctrl+M", "Change event's date"),
+        commandRow(S(ListCommand::New), "MMCreateSchedule", "ScheduleItem", "&New event", "", "Create new event"),
+        commandRow(S(ListCommand::Delete), "MMDeleteSchedule", "ScheduleItem", "&Delete event", "", "Delete selected event"),
+        commandRow(S(ListCommand::Print), "MMReportSchedule", "ScheduleItem", "&Print", "", "Print schedule"),
+        commandRow(S(ListCommand::Mark), "MMMarkSchedule", "ScheduleItem", "Done/&Undone", "", "Mark event as Done/Undone"),
+        commandRow(S(ListCommand::DeleteDone), "MMDelDoneSchedule", "ScheduleItem", "Delete all &finished", "", "Delete all finished events"),
+        commandMenuRow(S(ListCommand::Priority), "MMPriorSchedule", "ScheduleItem", "Pr&iority", "Set event's priority"),
+        commandRow(S(ListCommand::PriorityLow), "MMCSchedulePriorLowItem", "MMPriorSchedule", "&Low", "", "Low priority"),
+        commandRow(S(ListCommand::PriorityNormal), "MMCSchedulePriorNormItem", "MMPriorSchedule", "&Normal", "", "Normal priority"),
+        commandRow(S(ListCommand::PriorityHigh), "MMCSchedulePriorHiItem", "MMPriorSchedule", "&High", "", "High priority"),
+        commandRow(S(ListCommand::Recurring), "MMRepSchedule", "ScheduleItem", "&Recurring...", "Ctrl+R", "Adjust event's recurrance"),
+        commandRow(S(ListCommand::Notify), "MMNotifySchedule", "ScheduleItem", "No&tification", "", "Notification mode"),
+        commandRow(S(ListCommand::Move), "MMMoveSchedule", "ScheduleItem", "&Move", "Ctrl+M", "Change event's date"),
         menuRow("ToDoItem", "MMCalendarItem", "To-&do list", "To Do list operation"),
-        itemRow("MMCreateToDo", "ToDoItem", "New event", "", "Create new event"),
-        itemRow("MMDeleteToDo", "ToDoItem", "Delete event", "", "Delete selected event"),
-        itemRow("MMReportToDo", "ToDoItem", "Print", "", "Print To Do list"),
-        itemRow("MMMarkToDo", "ToDoItem", "Done/Undone", "", "Mark event as Done/Undone"),
-        itemRow("MMDelDoneToDo", "ToDoItem", "Delete all finished", "", "Delete all finished events"),
-        menuRow("MMPriorToDo", "ToDoItem", "Priority", "Set event's priority"),
-        itemRow("MMCToDoPriorLowItem", "MMPriorToDo", "Low", "", "Low priority"),
-        itemRow("MMCToDoPriorNormItem", "MMPriorToDo", "Normal", "", "Normal priority"),
-        itemRow("MMCToDoPriorHiItem", "MMPriorToDo", "High", "", "High priority"),
-        itemRow("MMRepToDo", "ToDoItem", "Recurring...", "Ctrl+R", "Adjust event's recurrance"),
-        itemRow("MMMoveToDo", "ToDoItem", "Move...", "Ctrl+M", "Change event's date"),
+        commandRow(T(ListCommand::New), "MMCreateToDo", "ToDoItem", "New event", "", "Create new event"),
+        commandRow(T(ListCommand::Delete), "MMDeleteToDo", "ToDoItem", "Delete event", "", "Delete selected event"),
+        commandRow(T(ListCommand::Print), "MMReportToDo", "ToDoItem", "Print", "", "Print To Do list"),
+        commandRow(T(ListCommand::Mark), "MMMarkToDo", "ToDoItem", "Done/Undone", "", "Mark event as Done/Undone"),
+        commandRow(T(ListCommand::DeleteDone), "MMDelDoneToDo", "ToDoItem", "Delete all finished", "", "Delete all finished events"),
+        commandMenuRow(T(ListCommand::Priority), "MMPriorToDo", "ToDoItem", "Priority", "Set event's priority"),
+        commandRow(T(ListCommand::PriorityLow), "MMCToDoPriorLowItem", "MMPriorToDo", "Low", "", "Low priority"),
+        commandRow(T(ListCommand::PriorityNormal), "MMCToDoPriorNormItem", "MMPriorToDo", "Normal", "", "Normal priority"),
+        commandRow(T(ListCommand::PriorityHigh), "MMCToDoPriorHiItem", "MMPriorToDo", "High", "", "High priority"),
+        commandRow(T(ListCommand::Recurring), "MMRepToDo", "ToDoItem", "Recurring...", "Ctrl+R", "Adjust event's recurrance"),
+        commandRow(T(ListCommand::Move), "MMMoveToDo", "ToDoItem", "Move...", "Ctrl+M", "Change event's date"),
         separatorRow("MMCalendarItem"),
-        itemRow("MMSelectorToday", "MMCalendarItem", "&Today", "", "Переход к сегоднящней дате"),
-        itemRow("MMSelectorPYear", "MMCalendarItem", "P&revious year", "", "Переход к предыдущему году"),
-        itemRow("MMSelectorPMonth", "MMCalendarItem", "Previous m&onth", "", "Переход к предыдущему месяцу"),
-        itemRow("MMSelectorNMonth", "MMCalendarItem", "N&ext month", "", "Переход к следующему месяцу"),
-        itemRow("MMSelectorNYear", "MMCalendarItem", "Next &year", "", "Переход к следующему году"),
+        commandRow(CalendarCommand::Today, "MMSelectorToday", "MMCalendarItem", "&Today", "", "Переход к сегоднящней дате"),
+        commandRow(CalendarCommand::PreviousYear, "MMSelectorPYear", "MMCalendarItem", "P&revious year", "", "Переход к предыдущему году"),
+        commandRow(CalendarCommand::PreviousMonth, "MMSelectorPMonth", "MMCalendarItem", "Previous m&onth", "", "Переход к предыдущему месяцу"),
+        commandRow(CalendarCommand::NextMonth, "MMSelectorNMonth", "MMCalendarItem", "N&ext month", "", "Переход к следующему месяцу"),
+        commandRow(CalendarCommand::NextYear, "MMSelectorNYear", "MMCalendarItem", "Next &year", "", "Переход к следующему году"),
     };
 }
 

@@ -20,7 +20,8 @@ namespace qb {
 TContactsForm::TContactsForm(ModuleContext &context)
     : FolderListWindow(context, contactsListDescription()),
       m_own(QStringLiteral("TContactsForm"),
-            {QStringLiteral("SendMail"), QStringLiteral("SendPagerMail"), QStringLiteral("OpenUrl")})
+            {QStringLiteral("SendMail"), QStringLiteral("SendPagerMail"), QStringLiteral("OpenUrl"),
+             QStringLiteral("CreateEvent")})
 {
     m_findChooser = new QComboBox;
     m_findChooser->setObjectName(QStringLiteral("ContactsFindComboBox"));
@@ -35,6 +36,7 @@ TContactsForm::TContactsForm(ModuleContext &context)
     m_own.onRun(OwnCommand::SendMail, this, [this] { sendMail(false); });
     m_own.onRun(OwnCommand::SendPagerMail, this, [this] { sendMail(true); });
     m_own.onRun(OwnCommand::OpenUrl, this, [this] { openUrl(); });
+    m_own.onRun(OwnCommand::CreateEvent, this, [this] { createEvent(); });
     start(pages);
 
     m_findChooser->setCurrentIndex(0);
@@ -83,6 +85,7 @@ QWidget *TContactsForm::buildPages()
     const ContactPage contact = createContactPage(source(), m_pages);
     m_contactPage = contact.page;
     m_nameEdit = contact.nameEdit;
+    m_own.bind(OwnCommand::CreateEvent, contact.createEventButton);
     m_pages->addTab(contact.page, ContactPageCaption);
     const PhonesPage phones = createPhonesPage(source(), m_pages);
     m_own.bind(OwnCommand::SendMail, phones.sendMailButton);
@@ -150,6 +153,12 @@ void TContactsForm::sendMail(bool pager)
     if (pager)
         subject = text("P_ABONENT");
     context().host().startOutgoingMessage(address, subject);
+}
+
+void TContactsForm::createEvent()
+{
+    const Table &t = table();
+    context().host().startMeeting(t.isEmpty() ? QString() : t.text(t.fieldIndex(u"NAME")));
 }
 
 void TContactsForm::openUrl()

@@ -18,7 +18,7 @@ class TContactsForm : public FolderListWindow {
 
 public:
     // The window's own commands, beside those of every folder-and-list window.
-    enum class OwnCommand { SendMail, SendPagerMail, OpenUrl, Count };
+    enum class OwnCommand { SendMail, SendPagerMail, OpenUrl, CreateEvent, Count };
 
     explicit TContactsForm(ModuleContext &context);
     ~TContactsForm() override;
@@ -35,6 +35,8 @@ public:
     void chooseFindField(int entry);
     void sendMail(bool pager);
     void openUrl();
+    // A meeting with the current contact, put into the calendar.
+    void createEvent();
     // The picture of an overview row: its page, and the focus in its editor.
     void OverviewBallClick(const qb::OverviewRow &row);
 

@@ -149,9 +149,14 @@ void TMainForm::createModuleWindows()
         const ModuleDescription &module = m_descriptions[i];
         auto context = std::make_unique<ModuleContext>(module, m_data, m_settings, *m_dialogs, *this);
         QList<ModuleContext::MenuItem> items;
-        for (const MenuEntry &row : module.menu)
-            if (row.kind == MenuEntry::Item && row.command >= 0)
+        for (const MenuEntry &row : module.menu) {
+            if (row.command < 0)
+                continue;
+            if (row.kind == MenuEntry::Item)
                 items.append({row.command, action(QString::fromLatin1(row.name))});
+            else if (row.kind == MenuEntry::Menu)
+                items.append({row.command, menu(QString::fromLatin1(row.name))->menuAction()});
+        }
         context->setMenuItems(items);
         // The window adds itself to the frame, which owns it from then on.
         module.createWindow(*context);

@@ -48,6 +48,16 @@ constexpr MenuEntry commandRow(Command command, const char *name, const char *pa
     return itemRow(name, parent, caption, shortcut, hint, flags, static_cast<int>(command));
 }
 
+// A sub-menu that is enabled with a command of its module's window.
+template <typename Command>
+constexpr MenuEntry commandMenuRow(Command command, const char *name, const char *parent, const char *caption,
+                                   const char *hint = "", unsigned flags = 0)
+{
+    MenuEntry entry = menuRow(name, parent, caption, hint, flags);
+    entry.command = static_cast<int>(command);
+    return entry;
+}
+
 constexpr MenuEntry separatorRow(const char *parent)
 {
     return {MenuEntry::Separator, "", parent, "", "", "", 0};

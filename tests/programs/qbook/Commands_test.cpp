@@ -1,5 +1,6 @@
 #include "programs/qbook/fixture/QbookFixture.h"
 
+#include "calendar/CalendarCommands.h"
 #include "shell/CommandSet.h"
 #include "shell/FolderListState.h"
 #include "shell/ModuleWindow.h"
@@ -27,17 +28,18 @@ TEST_F(QbookFixture, EveryCommandOfEveryWindowHasItsControlsAndNoneIsUnknown)
         // The module's menu items with a command are that command's controls in the window.
         const qb::CommandSet *main = window->commandSets().value(0);
         for (const qb::MenuEntry &row : window->description().menu) {
-            if (row.kind != qb::MenuEntry::Item || row.command < 0)
+            if (row.command < 0)
                 continue;
             SCOPED_TRACE(row.name);
             ASSERT_TRUE(main);
-            QAction *item = action(row.name);
+            QAction *item = row.kind == qb::MenuEntry::Menu ? menu(row.name)->menuAction() : action(row.name);
             ASSERT_TRUE(item);
             EXPECT_TRUE(main->controls(row.command).contains(item)) << main->name(row.command).toStdString();
         }
     }
-    // The two folder-and-list windows have their commands (Notes has no Print), Contacts three more.
-    EXPECT_EQ(commands, 2 * int(qb::FolderListCommand::Count) - 1 + 3);
+    // The two folder-and-list windows have their commands (Notes has no Print), Contacts four
+    // more; the calendar has its own (the to-do list has no Notification).
+    EXPECT_EQ(commands, 2 * int(qb::FolderListCommand::Count) - 1 + 4 + int(qb::CalendarCommand::Count) - 1);
 }
 
 TEST_F(QbookFixture, TheMenusComeInTheOrderOfTheModules)

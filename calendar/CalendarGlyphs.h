@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QIcon>
+
+namespace qb {
+
+// The pictures of the calendar window's buttons, drawn at 16 x 16.
+enum class CalendarGlyph {
+    NewEvent,
+    DeleteEvent,
+    Print,
+    Mark,
+    DeleteDone,
+    Priority,
+    Recurring,
+    Notify,
+    Move,
+    PreviousYear,
+    PreviousMonth,
+    NextMonth,
+    NextYear,
+};
+
+QIcon calendarGlyph(CalendarGlyph glyph);
+
+} // namespace qb
