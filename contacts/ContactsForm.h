@@ -40,6 +40,7 @@ public:
 
 protected:
     void focusNewRecord() override;
+    void print() override;
 
 private:
     QWidget *buildPages();
