@@ -15,7 +15,7 @@ PACKAGES=(
 )
 TEST_PACKAGES=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
-  unrtf
+  unrtf poppler-utils
 )
 
 install_packages() {

@@ -1,11 +1,13 @@
 #include "contacts/ContactsForm.h"
 
+#include "contacts/ContactSheetReport.h"
 #include "contacts/ContactsEditPages.h"
 #include "contacts/ContactsModule.h"
 #include "contacts/ContactsNotePanel.h"
 #include "contacts/ContactsOverview.h"
 #include "contacts/WebAddress.h"
 #include "platform/system/Shell.h"
+#include "shell/CurrentPrinter.h"
 #include "shell/RichNotePanel.h"
 
 #include <QComboBox>
@@ -115,6 +117,11 @@ void TContactsForm::focusNewRecord()
 {
     m_pages->setCurrentWidget(m_contactPage);
     m_nameEdit->setFocus(Qt::OtherFocusReason);
+}
+
+void TContactsForm::print()
+{
+    printContactSheet(table(), currentPrinter());
 }
 
 void TContactsForm::chooseFindField(int entry)

@@ -42,6 +42,7 @@ public:
 
 protected:
     void focusNewRecord() override;
+    void print() override;
 
 private:
     QWidget *buildPages();
