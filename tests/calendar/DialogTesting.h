@@ -32,9 +32,11 @@ inline bool showActive(QDialog &dialog)
     return qbtest::waitUntil([&] { return QApplication::activeWindow() == &dialog; });
 }
 
+// Clicks near the left edge, where a radio button's indicator is: only its indicator and text
+// take clicks, not the whole width the layout gives it.
 inline void click(QAbstractButton *button)
 {
-    QTest::mouseClick(button, Qt::LeftButton);
+    QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(qMin(8, button->width() / 2), button->height() / 2));
 }
 
 // The Help button opens the help window on the dialog's page.
