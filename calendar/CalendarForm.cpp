@@ -467,7 +467,11 @@ void TCalendarForm::deleteFinished(CalendarList which)
     if (messageBox(Caption, QStringLiteral("Delete all finished events?"), QMessageBox::Question,
                    QMessageBox::Yes | QMessageBox::No, this) != QMessageBox::Yes)
         return;
-    dbui::guardedCall(this, [&t] { qb::deleteFinished(t); });
+    {
+        // The sweep goes through every day's events: the grid looks again once it is over.
+        const DataSourcePause pause(*list(which).source());
+        dbui::guardedCall(this, [&t] { qb::deleteFinished(t); });
+    }
     // The sweep switched the day filter off and on; the grid shows the selected day again,
     // whatever the write below does.
     writeTableNow(which);

@@ -9,6 +9,7 @@
 #include "calendar/Meeting.h"
 #include "calendar/Recurrence.h"
 #include "platform/db/Table.h"
+#include "platform/dbui/DataSource.h"
 #include "platform/dbui/GuardedCall.h"
 #include "shell/CurrentPrinter.h"
 
@@ -26,6 +27,8 @@ void TCalendarForm::makeRecurring(CalendarList which)
     const std::optional<SeriesRequest> request = askSeries(m_day, this, runnerFor<TCalendarRepForm>());
     if (!request)
         return;
+    // The grid would re-read its rows for every copy: it looks again once at the end.
+    const DataSourcePause pause(*list(which).source());
     dbui::guardedCall(this, [&] { generateSeries(t, m_day, *request, m_rules); });
     updateEnabling();
 }
@@ -43,6 +46,7 @@ void TCalendarForm::removeCurrentEvent(CalendarList which)
         break;
     case SeriesDeleteChoice::Group: {
         const QVariant repId = t.value(u"REPID");
+        const DataSourcePause pause(*list(which).source());
         dbui::guardedCall(this, [&] { deleteSeries(t, repId); });
         break;
     }

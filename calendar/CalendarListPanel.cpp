@@ -6,6 +6,7 @@
 #include "platform/dbui/DataSource.h"
 #include "shell/WindowParts.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -175,7 +176,15 @@ CalendarListPanel::CalendarListPanel(const CalendarListDescription &description,
     commands.bind(command(C::Delete),
                   parts::addMenuItem(gridMenu, name("GridDeleteItem"), "&Delete", QStringLiteral("Delete selected event")));
     m_grid->setPopupMenu(gridMenu);
+    m_grid->installEventFilter(this);
     layout->addWidget(m_grid, 1);
+}
+
+bool CalendarListPanel::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_grid && event->type() == QEvent::Resize)
+        fitSubjectColumn();
+    return QWidget::eventFilter(watched, event);
 }
 
 void CalendarListPanel::setHighlighted(bool on)

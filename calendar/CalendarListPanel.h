@@ -55,11 +55,15 @@ public:
     void useEditOptions();
     // The caption bar shows whether this list has the focus.
     void setHighlighted(bool on);
-    // SUBJECT takes the width the other columns and a scroll bar leave.
+    // SUBJECT takes the width the other columns and a scroll bar leave; kept so whenever the
+    // grid's width changes (the window's first layout, the splitter, resizing).
     void fitSubjectColumn();
     // The records the list's commands act on: the selected rows when two or more are selected,
     // otherwise the current record.
     QList<Bookmark> targets() const;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     bool paintMark(QPainter *painter, const DBGridCell &cell) const;

@@ -45,4 +45,21 @@ private:
     QList<QMetaObject::Connection> m_connections;
 };
 
+// Switches a source off for its lifetime and back as it was: its controls sleep through a long
+// run of changes (thousands of posts) and read the table once afterwards.
+class DataSourcePause {
+public:
+    explicit DataSourcePause(DataSource &source) : m_source(source), m_wasEnabled(source.isEnabled())
+    {
+        m_source.setEnabled(false);
+    }
+    ~DataSourcePause() { m_source.setEnabled(m_wasEnabled); }
+    DataSourcePause(const DataSourcePause &) = delete;
+    DataSourcePause &operator=(const DataSourcePause &) = delete;
+
+private:
+    DataSource &m_source;
+    bool m_wasEnabled;
+};
+
 } // namespace qb

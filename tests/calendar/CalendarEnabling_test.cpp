@@ -72,7 +72,7 @@ TEST(CalendarEnabling, FollowsTheDaysRecordsAndTheCurrentRecordsSeries)
 
 TEST(CalendarEnabling, CommandsAreNumberedListByListThenTheDay)
 {
-    const QStringList names = qb::calendarCommandNames();
+    QStringList names = qb::calendarCommandNames();
     ASSERT_EQ(names.size(), int(CalendarCommand::Count));
     EXPECT_EQ(names.value(int(qb::commandOf(CalendarList::Schedule, ListCommand::New))), QStringLiteral("ScheduleNew"));
     EXPECT_EQ(names.value(int(qb::commandOf(CalendarList::ToDo, ListCommand::Move))), QStringLiteral("ToDoMove"));

@@ -24,7 +24,7 @@ protected:
         bool rep = false;
     };
 
-    static constexpr QDate Today{2021, 3, 25};
+    inline static const QDate Today{2021, 3, 25};
 
     qb::TCalendarForm &startCalendar()
     {

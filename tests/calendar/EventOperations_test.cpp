@@ -43,7 +43,7 @@ protected:
         return result;
     }
 
-    static constexpr QDate Day{2000, 3, 5};
+    inline static const QDate Day{2000, 3, 5};
     DataStore store;
     qb::CalendarRules &rules = qb::CalendarRules::addTo(store);
 };
