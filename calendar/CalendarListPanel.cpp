@@ -104,21 +104,31 @@ CalendarListPanel::CalendarListPanel(const CalendarListDescription &description,
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(1);
 
-    m_caption = new QLabel(QString::fromLatin1(description.captionText), this);
+    // The caption bar carries the navigator at its right end; the tool bar has the full width.
+    auto *captionBar = new QWidget(this);
+    captionBar->setObjectName(name("CaptionBar"));
+    captionBar->setAutoFillBackground(true);
+    auto *captionLayout = new QHBoxLayout(captionBar);
+    captionLayout->setContentsMargins(0, 0, 0, 0);
+    captionLayout->setSpacing(4);
+    m_caption = new QLabel(QString::fromLatin1(description.captionText), captionBar);
     m_caption->setObjectName(QString::fromLatin1(description.captionName));
     QFont bold = m_caption->font();
     bold.setBold(true);
     m_caption->setFont(bold);
     m_caption->setAutoFillBackground(true);
     m_caption->setContentsMargins(4, 2, 4, 2);
+    captionLayout->addWidget(m_caption, 1);
+    m_navigator = new DBNavigator(captionBar);
+    m_navigator->setObjectName(name("DBNavigator"));
+    m_navigator->setDataSource(m_source);
+    m_navigator->setHints(QStringLiteral("First"), QStringLiteral("Previous"), QStringLiteral("Next"),
+                          QStringLiteral("Last"));
+    captionLayout->addWidget(m_navigator);
     setHighlighted(false);
-    layout->addWidget(m_caption);
+    layout->addWidget(captionBar);
 
-    auto *bar = new QWidget(this);
-    auto *barLayout = new QHBoxLayout(bar);
-    barLayout->setContentsMargins(0, 0, 0, 0);
-    barLayout->setSpacing(4);
-    auto *tools = new QToolBar(bar);
+    auto *tools = new QToolBar(this);
     tools->setObjectName(name("ToolBar"));
     tools->setIconSize(QSize(16, 16));
     tools->setMovable(false);
@@ -151,16 +161,7 @@ CalendarListPanel::CalendarListPanel(const CalendarListDescription &description,
     else
         commands.leaveOut(command(C::Notify));
     button("MoveButton", CalendarGlyph::Move, "Move", C::Move);
-    barLayout->addWidget(tools);
-    barLayout->addStretch(1);
-
-    m_navigator = new DBNavigator(bar);
-    m_navigator->setObjectName(name("DBNavigator"));
-    m_navigator->setDataSource(m_source);
-    m_navigator->setHints(QStringLiteral("First"), QStringLiteral("Previous"), QStringLiteral("Next"),
-                          QStringLiteral("Last"));
-    barLayout->addWidget(m_navigator);
-    layout->addWidget(bar);
+    layout->addWidget(tools);
 
     m_grid = new DBGrid(this);
     m_grid->setObjectName(name("DBGrid"));
@@ -177,6 +178,8 @@ CalendarListPanel::CalendarListPanel(const CalendarListDescription &description,
                   parts::addMenuItem(gridMenu, name("GridDeleteItem"), "&Delete", QStringLiteral("Delete selected event")));
     m_grid->setPopupMenu(gridMenu);
     m_grid->installEventFilter(this);
+    // A new filter or index gives the columns their designed widths again.
+    connect(m_grid->model(), &QAbstractItemModel::modelReset, this, &CalendarListPanel::fitSubjectColumn);
     layout->addWidget(m_grid, 1);
 }
 
@@ -193,6 +196,11 @@ void CalendarListPanel::setHighlighted(bool on)
     p.setColor(QPalette::Window, on ? palette().color(QPalette::Highlight) : palette().color(QPalette::Button));
     p.setColor(QPalette::WindowText, on ? palette().color(QPalette::HighlightedText) : QColor(Qt::black));
     m_caption->setPalette(p);
+    // The bar behind the caption and the navigator shows the same.
+    QWidget *bar = m_caption->parentWidget();
+    QPalette barPalette = bar->palette();
+    barPalette.setColor(QPalette::Window, p.color(QPalette::Window));
+    bar->setPalette(barPalette);
 }
 
 void CalendarListPanel::useBrowseOptions()
