@@ -5,6 +5,7 @@
 #include "calendar/SelectorCalendar.h"
 #include "platform/dbui/DBDateEdit.h"
 #include "shell/RichNotePanel.h"
+#include "support/TestEnvironment.h"
 
 #include <QApplication>
 #include <QFile>
@@ -354,4 +355,59 @@ TEST_F(CalendarFixture, TheSubjectColumnsTakeWhatTheOtherColumnsLeave)
                        scheduleGrid->columnWidth(3) + scheduleGrid->columnWidth(4);
     EXPECT_EQ(scheduleGrid->columnWidth(5), scheduleGrid->width() - others - scrollBar - 9);
     EXPECT_EQ(toDoGrid->columnWidth(3), toDoGrid->width() - (18 + 9 + 18) - scrollBar - 7);
+}
+
+TEST_F(CalendarFixture, CommandsActOnEverySelectedRow)
+{
+    startCalendar();
+    addEvents(toDo(), {{"one", Today}, {"two", Today}, {"three", Today}});
+    form().selectDay(Today.addDays(1));
+    form().selectDay(Today);
+    qb::DBGrid *grid = list(CalendarList::ToDo).grid();
+    grid->setFocus();
+    grid->clearSelection();
+    for (const int row : {0, 2})
+        grid->selectionModel()->select(grid->model()->index(row, 0),
+                                       QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    ASSERT_EQ(grid->selectedCount(), 2);
+    click("CalendarToDoMarkButton");
+    const int done = toDo().fieldIndex(u"DONE");
+    EXPECT_TRUE(toDo().valueAt(0, done).toBool());
+    EXPECT_FALSE(toDo().valueAt(1, done).toBool());
+    EXPECT_TRUE(toDo().valueAt(2, done).toBool());
+    EXPECT_FALSE(toDo().isEditing());
+}
+
+TEST_F(CalendarFixture, AFailedWriteIsReportedAndTheDayStaysFiltered)
+{
+    startCalendar();
+    addEvents(schedule(), {{"done", Today, true}, {"open", Today}, {"elsewhere", Today.addDays(2), true}});
+    form().selectDay(Today.addDays(1));
+    form().selectDay(Today);
+    const QString file = installDir + u"/Data/csched.dat"_s;
+    ASSERT_TRUE(qbtest::blockFile(file));
+
+    boxes.queueAnswer(QMessageBox::Yes);
+    click("CalendarScheduleDelDoneButton");
+    // The question, then the file system's complaint.
+    ASSERT_EQ(boxes.count(), 2);
+    EXPECT_EQ(boxes.last().icon, QMessageBox::Critical);
+    EXPECT_FALSE(boxes.last().text.isEmpty());
+    EXPECT_TRUE(schedule().filtered());
+    EXPECT_EQ(subjectsShown(schedule()), QStringList{u"open"_s});
+    EXPECT_TRUE(isOn("CalendarScheduleDeleteButton"));
+
+    boxes.clear();
+    boxes.queueAnswer(QMessageBox::Yes);
+    click("CalendarScheduleDeleteButton");
+    ASSERT_EQ(boxes.count(), 2);
+    EXPECT_TRUE(subjectsShown(schedule()).isEmpty());
+    EXPECT_FALSE(isOn("CalendarScheduleDeleteButton"));
+
+    // Once the file can be written again, the next save holds the deletions.
+    ASSERT_TRUE(qbtest::unblockFile(file));
+    main->close();
+    qb::Table onDisk(qb::DataStore::schema(qb::DataStore::Schedule));
+    onDisk.loadFromFile(file);
+    EXPECT_EQ(onDisk.recordCount(), 0);
 }
