@@ -1,9 +1,8 @@
 #include "calendar/CalendarMoveForm.h"
 
 #include "platform/dbui/DBDateEdit.h"
-#include "platform/system/HelpViewer.h"
+#include "shell/WindowParts.h"
 
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -30,30 +29,18 @@ TCalendarMoveForm::TCalendarMoveForm(const QDate &day, QWidget *parent) : QDialo
                                QStringLiteral("Следующий месяц"), QStringLiteral("Следующий год"));
     label->setBuddy(m_date);
 
-    m_ok = new QPushButton(QStringLiteral("OK"), this);
-    m_ok->setObjectName(QStringLiteral("cmoveOKButton"));
-    m_ok->setDefault(true);
-    m_cancel = new QPushButton(QStringLiteral("Cancel"), this);
-    m_cancel->setObjectName(QStringLiteral("cmoveCancelButton"));
-    m_help = new QPushButton(QStringLiteral("Help"), this);
-    m_help->setObjectName(QStringLiteral("cmoveHelpButton"));
-
+    const parts::DialogButtons buttons =
+        parts::addDialogButtons(this, "cmoveOKButton", "cmoveCancelButton", "cmoveHelpButton", HelpContext);
+    m_ok = buttons.ok;
+    m_cancel = buttons.cancel;
+    m_help = buttons.help;
     auto *field = new QVBoxLayout;
     field->addWidget(label);
     field->addWidget(m_date);
     field->addStretch(1);
-    auto *buttons = new QVBoxLayout;
-    buttons->addWidget(m_ok);
-    buttons->addWidget(m_cancel);
-    buttons->addWidget(m_help);
-    buttons->addStretch(1);
-    auto *layout = new QHBoxLayout(this);
-    layout->addLayout(field, 1);
-    layout->addLayout(buttons);
+    parts::layOutDialog(this, field, buttons);
 
     connect(m_ok, &QPushButton::clicked, this, &QDialog::accept);
-    connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(m_help, &QPushButton::clicked, this, [this] { showHelp(HelpContext, this); });
 }
 
 QDate TCalendarMoveForm::date() const

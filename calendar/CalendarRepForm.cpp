@@ -3,8 +3,8 @@
 #include "calendar/DialogPlacement.h"
 #include "calendar/IntervalSpinBox.h"
 #include "platform/dbui/DBDateEdit.h"
-#include "platform/system/HelpViewer.h"
 #include "platform/system/MessageBox.h"
+#include "shell/WindowParts.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -24,13 +24,6 @@ QLabel *label(const QString &name, const QString &text, QWidget *parent)
     auto *l = new QLabel(text, parent);
     l->setObjectName(name);
     return l;
-}
-
-QPushButton *button(const QString &name, const QString &text, QWidget *parent)
-{
-    auto *b = new QPushButton(text, parent);
-    b->setObjectName(name);
-    return b;
 }
 
 } // namespace
@@ -59,10 +52,11 @@ TCalendarRepForm::TCalendarRepForm(QDate selectedDay, QWidget *parent)
     m_toDate->setAcceptDateHook([this](const QDate &day) { return acceptsLastDay(day); });
     to->setBuddy(m_toDate);
 
-    m_ok = button(u"RepFormOkButton"_s, u"OK"_s, this);
-    m_ok->setDefault(true);
-    m_cancel = button(u"RepFormCancelButton"_s, u"Cancel"_s, this);
-    m_help = button(u"RepFormHelpButton"_s, u"Help"_s, this);
+    const parts::DialogButtons buttons =
+        parts::addDialogButtons(this, "RepFormOkButton", "RepFormCancelButton", "RepFormHelpButton", HelpContext);
+    m_ok = buttons.ok;
+    m_cancel = buttons.cancel;
+    m_help = buttons.help;
 
     auto *fields = new QGridLayout;
     fields->addWidget(every, 0, 0);
@@ -73,20 +67,9 @@ TCalendarRepForm::TCalendarRepForm(QDate selectedDay, QWidget *parent)
     fields->setColumnStretch(2, 1);
     fields->setRowStretch(2, 1);
 
-    auto *buttons = new QVBoxLayout;
-    buttons->addWidget(m_ok);
-    buttons->addWidget(m_cancel);
-    buttons->addWidget(m_help);
-    buttons->addStretch(1);
-
-    auto *layout = new QHBoxLayout(this);
-    layout->addLayout(fields, 1);
-    layout->addSpacing(8);
-    layout->addLayout(buttons);
+    parts::layOutDialog(this, fields, buttons);
 
     connect(m_ok, &QPushButton::clicked, this, &TCalendarRepForm::RepFormOkButtonClick);
-    connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(m_help, &QPushButton::clicked, this, [this] { showHelp(HelpContext, this); });
 
     m_interval->setFocus();
     centreOnScreen(*this);

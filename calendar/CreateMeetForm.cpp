@@ -1,8 +1,8 @@
 #include "calendar/CreateMeetForm.h"
 
 #include "platform/dbui/DBDateEdit.h"
-#include "platform/system/HelpViewer.h"
 #include "platform/system/MessageBox.h"
+#include "shell/WindowParts.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -59,10 +59,11 @@ TCreateMeetForm::TCreateMeetForm(const QString &name, QDate day, QWidget *parent
     m_schedule->setChecked(true);
     m_toDo = named(new QRadioButton(u"Create in To Do &list"_s, this), u"cmNotUseTimeCheckBox"_s);
 
-    m_ok = named(new QPushButton(u"OK"_s, this), u"cmOKButton"_s);
-    m_ok->setDefault(true);
-    m_cancel = named(new QPushButton(u"Cancel"_s, this), u"cmCancelButton"_s);
-    m_help = named(new QPushButton(u"Help"_s, this), u"cmHelpButton"_s);
+    const parts::DialogButtons buttons =
+        parts::addDialogButtons(this, "cmOKButton", "cmCancelButton", "cmHelpButton", HelpContext);
+    m_ok = buttons.ok;
+    m_cancel = buttons.cancel;
+    m_help = buttons.help;
 
     auto *fields = new QGridLayout;
     fields->addWidget(meetLabel, 0, 0);
@@ -76,21 +77,10 @@ TCreateMeetForm::TCreateMeetForm(const QString &name, QDate day, QWidget *parent
     fields->setColumnStretch(1, 1);
     fields->setRowStretch(4, 1);
 
-    auto *buttons = new QVBoxLayout;
-    buttons->addWidget(m_ok);
-    buttons->addWidget(m_cancel);
-    buttons->addWidget(m_help);
-    buttons->addStretch(1);
-
-    auto *layout = new QHBoxLayout(this);
-    layout->addLayout(fields, 1);
-    layout->addSpacing(8);
-    layout->addLayout(buttons);
+    parts::layOutDialog(this, fields, buttons);
 
     connect(m_schedule, &QRadioButton::toggled, m_time, &QWidget::setEnabled);
     connect(m_ok, &QPushButton::clicked, this, &TCreateMeetForm::cmOKButtonClick);
-    connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(m_help, &QPushButton::clicked, this, [this] { showHelp(HelpContext, this); });
 
     m_meet->setFocus();
     adjustSize();

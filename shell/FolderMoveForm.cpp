@@ -1,8 +1,8 @@
 #include "shell/FolderMoveForm.h"
 
-#include "platform/system/HelpViewer.h"
 #include "shell/FolderPictures.h"
 #include "shell/FolderTreeModel.h"
+#include "shell/WindowParts.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -33,27 +33,18 @@ TFolderMoveForm::TFolderMoveForm(const QString &caption, int helpContext, const 
     m_tree->expandAll();
     m_tree->setMinimumSize(220, 240);
 
-    m_ok = new QPushButton(tr("OK"), this);
-    m_ok->setObjectName(QStringLiteral("MoveOKButton"));
-    m_ok->setDefault(true);
+    const parts::DialogButtons buttons =
+        parts::addDialogButtons(this, "MoveOKButton", "MoveCancelButton", "MoveHelpButton", helpContext);
+    m_ok = buttons.ok;
+    m_cancel = buttons.cancel;
+    m_help = buttons.help;
     m_ok->setEnabled(false);
-    m_cancel = new QPushButton(tr("Cancel"), this);
-    m_cancel->setObjectName(QStringLiteral("MoveCancelButton"));
-    m_help = new QPushButton(tr("Help"), this);
-    m_help->setObjectName(QStringLiteral("MoveHelpButton"));
-
-    auto *buttons = new QVBoxLayout;
-    buttons->addWidget(m_ok);
-    buttons->addWidget(m_cancel);
-    buttons->addWidget(m_help);
-    buttons->addStretch(1);
-    auto *layout = new QHBoxLayout(this);
-    layout->addWidget(m_tree, 1);
-    layout->addLayout(buttons);
+    auto *fields = new QVBoxLayout;
+    fields->setContentsMargins(0, 0, 0, 0);
+    fields->addWidget(m_tree);
+    parts::layOutDialog(this, fields, buttons);
 
     connect(m_ok, &QPushButton::clicked, this, &QDialog::accept);
-    connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(m_help, &QPushButton::clicked, this, [this] { showHelp(m_helpContext, this); });
     connect(m_tree->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex &current) { currentFolderChanged(current); });
 }

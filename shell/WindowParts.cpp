@@ -1,10 +1,14 @@
 #include "shell/WindowParts.h"
 
+#include "platform/system/HelpViewer.h"
+
 #include <QAction>
+#include <QDialog>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QMenu>
+#include <QPushButton>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -62,6 +66,36 @@ QFrame *coolBarBand(QWidget *content, QWidget *parent)
     layout->setContentsMargins(2, 1, 2, 1);
     layout->addWidget(content);
     return frame;
+}
+
+DialogButtons addDialogButtons(QDialog *dialog, const char *okName, const char *cancelName, const char *helpName,
+                               int helpContext)
+{
+    const auto button = [dialog](const char *name, const QString &caption) {
+        auto *b = new QPushButton(caption, dialog);
+        b->setObjectName(QString::fromLatin1(name));
+        return b;
+    };
+    DialogButtons buttons{button(okName, QStringLiteral("OK")), button(cancelName, QStringLiteral("Cancel")),
+                          button(helpName, QStringLiteral("Help"))};
+    buttons.ok->setDefault(true);
+    QObject::connect(buttons.cancel, &QPushButton::clicked, dialog, &QDialog::reject);
+    QObject::connect(buttons.help, &QPushButton::clicked, dialog,
+                     [dialog, helpContext] { showHelp(helpContext, dialog); });
+    return buttons;
+}
+
+void layOutDialog(QDialog *dialog, QLayout *fields, const DialogButtons &buttons)
+{
+    auto *column = new QVBoxLayout;
+    column->addWidget(buttons.ok);
+    column->addWidget(buttons.cancel);
+    column->addWidget(buttons.help);
+    column->addStretch(1);
+    auto *layout = new QHBoxLayout(dialog);
+    layout->addLayout(fields, 1);
+    layout->addSpacing(8);
+    layout->addLayout(column);
 }
 
 } // namespace qb::parts

@@ -1,7 +1,10 @@
 #pragma once
 
 class QAction;
+class QDialog;
 class QFrame;
+class QLayout;
+class QPushButton;
 class QIcon;
 class QMenu;
 class QToolBar;
@@ -25,5 +28,17 @@ QAction *addMenuItem(QMenu *menu, const QString &name, const char *caption, cons
 QWidget *coolBar(const char *name);
 // A band of a cool bar: a raised strip holding one control.
 QFrame *coolBarBand(QWidget *content, QWidget *parent);
+
+// The OK, Cancel and Help buttons of a dialog, named as given. OK is the default button; Cancel
+// rejects the dialog and Help opens the help page `helpContext`. What OK does is the dialog's.
+struct DialogButtons {
+    QPushButton *ok;
+    QPushButton *cancel;
+    QPushButton *help;
+};
+DialogButtons addDialogButtons(QDialog *dialog, const char *okName, const char *cancelName, const char *helpName,
+                               int helpContext);
+// Lays a dialog out: its fields at the left, the buttons stacked at the right.
+void layOutDialog(QDialog *dialog, QLayout *fields, const DialogButtons &buttons);
 
 } // namespace qb::parts
