@@ -59,7 +59,7 @@ public:
     void createModuleWindows();
     // The module windows in the order of their modules (null until created).
     QList<ModuleWindow *> moduleWindows() const { return m_modules; }
-    // The window whose objectName is `className` ("TNotesForm").
+    // The window whose objectName is `className`.
     ModuleWindow *moduleWindow(const QString &className) const;
     template <typename Window>
     Window *moduleWindow() const

@@ -30,14 +30,14 @@ public:
     virtual void setStateLine(const QString &text) = 0;
     virtual bool isShuttingDown() const = 0;
 
-    // Starts an outgoing message in the mail window to `to`, with `subject` when given. The
-    // mail window supplies the handler; without one nothing happens.
+    // Starts an outgoing message to `to`, with `subject` when given. The module that sends mail
+    // supplies the handler; without one nothing happens.
     using OutgoingMessageHandler = std::function<void(const QString &to, const std::optional<QString> &subject)>;
     virtual void setOutgoingMessageHandler(OutgoingMessageHandler handler) = 0;
     virtual void startOutgoingMessage(const QString &to, const std::optional<QString> &subject) const = 0;
 
-    // Puts a meeting with `name` into the calendar. The calendar window supplies the handler;
-    // without one nothing happens.
+    // Puts a meeting with `name` on the user's schedule. The module that keeps the schedule
+    // supplies the handler; without one nothing happens.
     using MeetingHandler = std::function<void(const QString &name)>;
     virtual void setMeetingHandler(MeetingHandler handler) = 0;
     virtual void startMeeting(const QString &name) const = 0;

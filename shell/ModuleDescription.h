@@ -17,10 +17,10 @@ class ModuleWindow;
 // window builds their menus, Window-menu items and tool buttons from this, runs their table
 // rules and creates their windows.
 struct ModuleDescription {
-    const char *caption;            // "Contacts": window title and tool-button hint
+    const char *caption;            // window title and tool-button hint
     int helpContext;
-    const char *className;          // "TContactsForm": the window's objectName
-    const char *menuName;           // "MMContactsItem": enabled only while the window is active
+    const char *className;          // the window's objectName
+    const char *menuName;           // its main-menu entry, enabled only while the window is active
     QList<MenuEntry> menu;          // that menu's rows, the menu itself first
     MenuEntry windowItem;           // its item in the Window menu
     const char *buttonName;         // its button on the main tool bar
