@@ -4,6 +4,9 @@
 
 #include <QDBusConnection>
 #include <QSignalSpy>
+#include <ostream>
+
+inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace teltest {
 
