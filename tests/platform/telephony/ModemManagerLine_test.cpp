@@ -118,7 +118,8 @@ protected:
         EXPECT_EQ(spies->total(), reported) << "nothing is reported from inside placeCall()";
         if (!qbtest::waitUntil([&] { return fake.methodCount(u"Start"_s) > started; }))
             return QString();
-        return fake.calls().isEmpty() ? QString() : fake.calls().constLast();
+        // From the log: a call that failed to start may be deleted already.
+        return fake.log().filter(u"Start "_s).constLast().mid(6);
     }
 
     QString modem;
