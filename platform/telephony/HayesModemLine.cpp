@@ -1,6 +1,7 @@
 #include "platform/telephony/HayesModemLine.h"
 
 #include "platform/telephony/DialString.h"
+#include "platform/telephony/ModemHangUp.h"
 #include "platform/telephony/ModemReply.h"
 
 using namespace Qt::StringLiterals;
@@ -18,47 +19,63 @@ HayesModemLine::HayesModemLine(const QString &devicePath, QObject *parent)
 {
     m_timer.setSingleShot(true);
     connect(&m_timer, &QTimer::timeout, this, &HayesModemLine::onTimeout);
-    connect(&m_port, &QSerialPort::readyRead, this, &HayesModemLine::onReadyRead);
-    connect(&m_port, &QSerialPort::errorOccurred, this, &HayesModemLine::onPortError);
 }
 
 HayesModemLine::~HayesModemLine() { closeLine(); }
 
-bool HayesModemLine::isLineOpen() const { return m_port.isOpen(); }
+bool HayesModemLine::isLineOpen() const { return m_port && m_port->isOpen(); }
 
 void HayesModemLine::placeCall(const QString &dialString)
 {
     closeLine();
-    const quint64 attempt = m_attempt;
-    // Reported from the event loop, like every other outcome, never from inside placeCall().
-    const auto failLater = [this, attempt](const QString &reason) {
-        QTimer::singleShot(0, this, [this, attempt, reason] {
-            if (attempt == m_attempt)
-                emit dialFailed(reason);
-        });
-    };
-    if (m_devicePath.isEmpty()) {
-        failLater(u"No modem port is set"_s);
-        return;
-    }
-    m_port.setPortName(m_devicePath);
-    if (!m_port.open(QIODevice::ReadWrite)) {
-        failLater(u"Cannot open the modem at %1: %2"_s.arg(m_devicePath, m_port.errorString()));
-        return;
-    }
-    // Modems set their own speed from what they hear; 8N1 is what every one of them speaks.
-    m_port.setBaudRate(QSerialPort::Baud115200);
-    m_port.setDataBits(QSerialPort::Data8);
-    m_port.setParity(QSerialPort::NoParity);
-    m_port.setStopBits(QSerialPort::OneStop);
-    m_port.setFlowControl(QSerialPort::NoFlowControl);
-    // What an earlier user of the port left unread is not an answer to us.
-    m_port.clear();
     m_dialCommand = hayesDialCommand(dialString);
+    if (m_devicePath.isEmpty())
+        return failLater(u"No modem port is set"_s);
+    m_stage = Stage::Waiting;
+    if (!isModemHangingUp(m_devicePath))
+        return openAndCheck();
+    const quint64 attempt = m_attempt;
+    whenModemFree(m_devicePath, this, [this, attempt] {
+        if (attempt == m_attempt && m_stage == Stage::Waiting)
+            openAndCheck();
+    });
+}
+
+// Reported from the event loop, like every other outcome, never from inside placeCall().
+void HayesModemLine::failLater(const QString &reason)
+{
+    const quint64 attempt = m_attempt;
+    QTimer::singleShot(0, this, [this, attempt, reason] {
+        if (attempt == m_attempt)
+            emit dialFailed(reason);
+    });
+}
+
+void HayesModemLine::openAndCheck()
+{
+    m_port = std::make_unique<QSerialPort>(m_devicePath);
+    if (!m_port->open(QIODevice::ReadWrite)) {
+        const QString reason = u"Cannot open the modem at %1: %2"_s.arg(m_devicePath, m_port->errorString());
+        m_stage = Stage::Idle;
+        m_port.reset();
+        return failLater(reason);
+    }
+    connect(m_port.get(), &QSerialPort::readyRead, this, &HayesModemLine::onReadyRead);
+    connect(m_port.get(), &QSerialPort::errorOccurred, this, &HayesModemLine::onPortError);
+    // Modems set their own speed from what they hear; 8N1 is what every one of them speaks.
+    m_port->setBaudRate(QSerialPort::Baud115200);
+    m_port->setDataBits(QSerialPort::Data8);
+    m_port->setParity(QSerialPort::NoParity);
+    m_port->setStopBits(QSerialPort::OneStop);
+    m_port->setFlowControl(QSerialPort::NoFlowControl);
+    // What an earlier user of the port left unread is not an answer to us.
+    m_port->clear();
     m_stage = Stage::Checking;
     if (!send("AT", m_timeouts.check)) {
-        const QString reason = u"Cannot write to the modem at %1: %2"_s.arg(m_devicePath, m_port.errorString());
-        closePort();
+        const QString reason = u"Cannot write to the modem at %1: %2"_s.arg(m_devicePath, m_port->errorString());
+        ++m_attempt;
+        m_stage = Stage::Idle;
+        releasePort(false, 0);
         failLater(reason);
     }
 }
@@ -66,27 +83,32 @@ void HayesModemLine::placeCall(const QString &dialString)
 void HayesModemLine::closeLine()
 {
     ++m_attempt;
-    if (m_port.isOpen() && m_stage != Stage::Idle) {
-        // Any character stops a modem that is still dialling; ATH then puts it on hook.
-        m_port.write("ATH\r");
-        m_port.flush();
-    }
-    closePort();
+    const Stage stage = std::exchange(m_stage, Stage::Idle);
+    // A modem still checking or dialling owes that command's result as well as ATH's.
+    releasePort(stage == Stage::Checking || stage == Stage::Dialing || stage == Stage::Connected,
+                stage == Stage::Connected ? 1 : 2);
 }
 
-void HayesModemLine::closePort()
+void HayesModemLine::releasePort(bool hangUp, int resultsOwed)
 {
     m_timer.stop();
-    m_stage = Stage::Idle;
     m_input.clear();
-    if (m_port.isOpen())
-        m_port.close();
+    if (!m_port)
+        return;
+    m_port->disconnect(this);
+    if (hangUp && m_port->isOpen()) {
+        hangUpInBackground(m_devicePath, std::move(m_port), resultsOwed, m_timeouts.check);
+        return;
+    }
+    m_port->close();
+    // This may run inside one of the port's own signals.
+    m_port.release()->deleteLater();
 }
 
 bool HayesModemLine::send(const QByteArray &command, std::chrono::milliseconds timeout)
 {
     const QByteArray line = command + '\r';
-    if (m_port.write(line) != line.size())
+    if (m_port->write(line) != line.size())
         return false;
     m_timer.start(timeout);
     return true;
@@ -94,8 +116,10 @@ bool HayesModemLine::send(const QByteArray &command, std::chrono::milliseconds t
 
 void HayesModemLine::onReadyRead()
 {
+    if (!m_port)
+        return;
     const quint64 attempt = m_attempt;
-    m_input += m_port.readAll();
+    m_input += m_port->readAll();
     // Results end with CR LF, numeric ones (ATV0) with CR alone.
     for (;;) {
         qsizetype end = -1;
@@ -123,12 +147,13 @@ void HayesModemLine::onReply(QByteArrayView line)
     const ModemReply reply = classifyModemReply(line);
     switch (m_stage) {
     case Stage::Idle:
+    case Stage::Waiting:
         return;
     case Stage::Checking:
         if (reply.kind == ModemReplyKind::Ok) {
             m_stage = Stage::Dialing;
             if (!send(m_dialCommand, m_timeouts.dial))
-                endByModem(u"Cannot write to the modem at %1: %2"_s.arg(m_devicePath, m_port.errorString()));
+                endByModem(u"Cannot write to the modem at %1: %2"_s.arg(m_devicePath, m_port->errorString()));
         } else if (reply.kind != ModemReplyKind::Other) {
             endByModem(u"The modem at %1 answered %2 to AT"_s.arg(m_devicePath, reply.text));
         }
@@ -151,29 +176,26 @@ void HayesModemLine::onReply(QByteArrayView line)
 
 void HayesModemLine::onTimeout()
 {
-    if (m_stage == Stage::Checking) {
+    if (m_stage == Stage::Checking)
         endByModem(u"The modem at %1 does not answer"_s.arg(m_devicePath));
-    } else if (m_stage == Stage::Dialing) {
-        // It may still be dialling: stop it before the port closes.
-        m_port.write("ATH\r");
-        m_port.flush();
-        endByModem(u"The modem at %1 gave no result for the call"_s.arg(m_devicePath));
-    }
+    else if (m_stage == Stage::Dialing) // it may still be dialling: stop it
+        endByModem(u"The modem at %1 gave no result for the call"_s.arg(m_devicePath), true);
 }
 
 void HayesModemLine::onPortError(QSerialPort::SerialPortError error)
 {
     // Read and write errors while the modem is there pass; a device that went away does not.
-    if (error != QSerialPort::ResourceError || m_stage == Stage::Idle)
+    if (error != QSerialPort::ResourceError || m_stage == Stage::Idle || !m_port)
         return;
-    endByModem(u"The modem at %1 went away: %2"_s.arg(m_devicePath, m_port.errorString()));
+    endByModem(u"The modem at %1 went away: %2"_s.arg(m_devicePath, m_port->errorString()));
 }
 
-void HayesModemLine::endByModem(const QString &reason)
+void HayesModemLine::endByModem(const QString &reason, bool hangUp)
 {
     const bool connected = m_stage == Stage::Connected;
     ++m_attempt;
-    closePort();
+    m_stage = Stage::Idle;
+    releasePort(hangUp, 2);
     if (connected)
         emit callDisconnected();
     else

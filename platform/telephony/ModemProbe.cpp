@@ -1,5 +1,6 @@
 #include "platform/telephony/ModemProbe.h"
 
+#include "platform/telephony/ModemHangUp.h"
 #include "platform/telephony/ModemReply.h"
 #include "platform/telephony/NaturalOrder.h"
 
@@ -58,23 +59,45 @@ void ModemProbe::start()
 {
     cancel();
     m_running = true;
+    const quint64 run = ++m_run;
     for (qsizetype i = 0; i < m_candidates.size(); ++i) {
-        Candidate &c = m_candidates[i];
-        c.state = State::Failed;
-        c.input.clear();
-        c.port = new QSerialPort(c.path, this);
-        if (!c.port->open(QIODevice::ReadWrite))
-            continue;
-        c.port->setBaudRate(QSerialPort::Baud115200);
-        c.port->setFlowControl(QSerialPort::NoFlowControl);
-        c.port->clear();
-        connect(c.port, &QSerialPort::readyRead, this, [this, i] { onReadyRead(i); });
-        if (c.port->write("AT\r") == 3)
-            c.state = State::Waiting;
+        m_candidates[i].state = State::Waiting;
+        m_candidates[i].input.clear();
+        // A modem we just hung up is asked once it is free again.
+        if (isModemHangingUp(m_candidates[i].path))
+            whenModemFree(m_candidates[i].path, this, [this, i, run] {
+                if (run == m_run && m_running)
+                    ask(i);
+            });
+        else
+            ask(i);
     }
     m_timer.start();
     // Even when nothing could be asked, the answer comes from the event loop.
-    QTimer::singleShot(0, this, &ModemProbe::settle);
+    QTimer::singleShot(0, this, [this, run] {
+        if (run == m_run)
+            settle();
+    });
+}
+
+void ModemProbe::ask(qsizetype index)
+{
+    Candidate &c = m_candidates[index];
+    c.port = new QSerialPort(c.path, this);
+    if (c.port->open(QIODevice::ReadWrite)) {
+        c.port->setBaudRate(QSerialPort::Baud115200);
+        c.port->setFlowControl(QSerialPort::NoFlowControl);
+        c.port->clear();
+        connect(c.port, &QSerialPort::readyRead, this, [this, index] { onReadyRead(index); });
+        if (c.port->write("AT\r") == 3)
+            return;
+    }
+    c.state = State::Failed;
+    const quint64 run = m_run;
+    QTimer::singleShot(0, this, [this, run] {
+        if (run == m_run)
+            settle();
+    });
 }
 
 void ModemProbe::cancel()

@@ -48,6 +48,7 @@ private:
         State state = State::Waiting;
     };
 
+    void ask(qsizetype index);
     void onReadyRead(qsizetype index);
     void settle();
     void finish(const QString &device);
@@ -56,6 +57,7 @@ private:
     QList<Candidate> m_candidates;
     QTimer m_timer;
     bool m_running = false;
+    quint64 m_run = 0; // tells a late callback of an earlier run from the current one
 };
 
 } // namespace qb

@@ -72,12 +72,17 @@ void FakeModem::onReadable()
 
 void FakeModem::answer(const QByteArray &command)
 {
+    // As a real modem, it stops dialling at the next character and says so.
+    if (std::exchange(m_dialing, false))
+        send("NO CARRIER");
     const QByteArray upper = command.toUpper();
     if (!upper.startsWith("AT"))
         return;
     const QByteArray reply = upper.startsWith("ATD") ? m_dialReply : upper.startsWith("ATH") ? QByteArray("OK") : m_plainReply;
-    if (reply.isEmpty())
+    if (reply.isEmpty()) {
+        m_dialing = upper.startsWith("ATD");
         return;
+    }
     if (m_holding)
         m_held << reply;
     else

@@ -13,7 +13,8 @@ namespace qbtest {
 // A Hayes modem on a pseudo-terminal: devicePath() is a real serial device to open. It answers
 // AT commands as a modem does (echo, "\r\n<result>\r\n"), with the answers a test scripts:
 //   - "AT..." (not ATD/ATH): plainReply, "OK" unless set;
-//   - "ATD...": dialReply, "OK" unless set (a voice modem's answer to "ATD...;");
+//   - "ATD...": dialReply, "OK" unless set (a voice modem's answer to "ATD...;"); with no dial
+//     reply the modem dials on until the next command, which it first answers "NO CARRIER";
 //   - "ATH...": "OK".
 // An empty reply is silence. While held, replies wait until releaseReplies(): a slow modem.
 // send() puts out a result on its own, such as "NO CARRIER" when the other side hangs up.
@@ -63,6 +64,7 @@ private:
     QByteArray m_dialReply = "OK";
     bool m_echo = true;
     bool m_holding = false;
+    bool m_dialing = false;
 };
 
 } // namespace qbtest

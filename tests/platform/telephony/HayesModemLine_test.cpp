@@ -212,11 +212,52 @@ TEST_F(HayesModemLineTest, ANewCallWhileRingingHangsUpTheFirstAndReportsOnlyTheS
     ASSERT_TRUE(qbtest::waitUntil([&] { return modem.received(u"ATDT555;"_s); }));
 
     modem.setDialReply("OK");
+    bool dialledWhenConnected = false;
+    QObject::connect(line.get(), &qb::HayesModemLine::callConnected, [&] {
+        dialledWhenConnected = modem.received(u"ATDT777;"_s);
+    });
     line->placeCall(u"T777"_s);
     ASSERT_TRUE(gotSignal(spies.connected));
+    // The first call's late NO CARRIER and ATH's OK are no answers to the second call.
+    EXPECT_TRUE(dialledWhenConnected);
     EXPECT_EQ(modem.commands(), QStringList({u"AT"_s, u"ATDT555;"_s, u"ATH"_s, u"AT"_s, u"ATDT777;"_s}));
     EXPECT_EQ(spies.total(), 1);
     EXPECT_EQ(modem.openCount(), 1);
+}
+
+TEST_F(HayesModemLineTest, ARedialWaitsUntilTheModemHasHungUp)
+{
+    LineSpies spies(line.get());
+    line->placeCall(u"T555"_s);
+    ASSERT_TRUE(gotSignal(spies.connected));
+
+    modem.holdReplies(); // a modem slow to hang up
+    line->closeLine();
+    EXPECT_FALSE(line->isLineOpen());
+    line->placeCall(u"T777"_s);
+    ASSERT_TRUE(qbtest::waitUntil([&] { return modem.received(u"ATH"_s); }));
+    bool loopRan = false;
+    QTimer::singleShot(0, [&] { loopRan = true; });
+    ASSERT_TRUE(qbtest::waitUntil([&] { return loopRan; }));
+    EXPECT_EQ(modem.commands(), QStringList({u"AT"_s, u"ATDT555;"_s, u"ATH"_s}));
+    EXPECT_EQ(modem.openCount(), 1) << "still hanging up";
+
+    modem.releaseReplies();
+    ASSERT_TRUE(qbtest::waitUntil([&] { return spies.connected.count() == 2; }));
+    EXPECT_EQ(modem.commands(), QStringList({u"AT"_s, u"ATDT555;"_s, u"ATH"_s, u"AT"_s, u"ATDT777;"_s}));
+    EXPECT_EQ(spies.total(), 2);
+}
+
+TEST_F(HayesModemLineTest, AModemThatIgnoresTheHangUpIsLetGoAfterATimeout)
+{
+    LineSpies spies(line.get());
+    line->placeCall(u"T555"_s);
+    ASSERT_TRUE(gotSignal(spies.connected));
+    line->setTimeouts({100ms, 90000ms}); // only the hang-up is to time out
+    modem.holdReplies();                 // and never answers again
+    line->closeLine();
+    EXPECT_TRUE(lineClosed());
+    EXPECT_TRUE(modem.received(u"ATH"_s));
 }
 
 // Unplugging a USB modem: the device hangs up under the open port.
