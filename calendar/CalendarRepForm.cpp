@@ -1,10 +1,10 @@
 #include "calendar/CalendarRepForm.h"
 
-#include "calendar/DialogPlacement.h"
 #include "calendar/IntervalSpinBox.h"
 #include "platform/dbui/DBDateEdit.h"
 #include "platform/system/HelpViewer.h"
 #include "platform/system/MessageBox.h"
+#include "shell/DialogPlacement.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
