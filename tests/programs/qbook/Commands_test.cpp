@@ -38,10 +38,10 @@ TEST_F(QbookFixture, EveryCommandOfEveryWindowHasItsControlsAndNoneIsUnknown)
             EXPECT_TRUE(main->controls(row.command).contains(item)) << main->name(row.command).toStdString();
         }
     }
-    // The two folder-and-list windows have their commands (Notes has no Print), Contacts four
+    // The two folder-and-list windows have their commands (Notes has no Print), Contacts nine
     // more; the calendar has its own (the to-do list has no Notification), and so has the calls
     // window.
-    EXPECT_EQ(commands, 2 * int(qb::FolderListCommand::Count) - 1 + 4 + int(qb::CalendarCommand::Count) - 1
+    EXPECT_EQ(commands, 2 * int(qb::FolderListCommand::Count) - 1 + 9 + int(qb::CalendarCommand::Count) - 1
                             + int(qb::CallsCommand::Count));
 }
 
