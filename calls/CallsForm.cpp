@@ -6,6 +6,7 @@
 #include "calls/CallsGlyphs.h"
 #include "calls/CallsNotePanel.h"
 #include "calls/DialString.h"
+#include "calls/NoLineService.h"
 #include "data/DataStore.h"
 #include "platform/dbui/DBGrid.h"
 #include "platform/dbui/DBNavigator.h"
@@ -335,9 +336,8 @@ void TCallsForm::setLineService(std::unique_ptr<LineService> line)
         m_line->disconnect(this);
         m_line->closeLine();
     }
-    m_line = std::move(line);
-    if (!m_line)
-        return;
+    // Without a line every dial fails, as on a machine without a line device.
+    m_line = line ? std::move(line) : std::make_unique<NoLineService>();
     // Once the call is answered, or over, the line is given up; the length runs on until the
     // call is saved or cleared.
     connect(m_line.get(), &LineService::callConnected, this, [this] { m_line->closeLine(); });

@@ -41,7 +41,8 @@ public:
     void storePanelSizes(Settings &settings) const override;
     QList<const CommandSet *> commandSets() const override { return {&m_commands}; }
 
-    // The line calls are placed on; the one given before is closed and dropped.
+    // The line calls are placed on; the one given before is closed and dropped. No line: every
+    // dial fails.
     void setLineService(std::unique_ptr<LineService> line);
     LineService &lineService() const { return *m_line; }
 

@@ -186,6 +186,17 @@ TEST_F(CallsFixture, AFailureReportedForAnAbandonedAttemptIsNotShownTwice)
     EXPECT_EQ(boxes.count(), 1);
 }
 
+TEST_F(CallsFixture, WithoutAnyLineGivenEveryDialFails)
+{
+    qb::TCallsForm &f = startCalls();
+    f.setLineService(nullptr);
+    line = nullptr;   // gone with the window's old line
+    click("CallsDialerGoButton");
+    ASSERT_TRUE(qbtest::waitUntil([&] { return !boxes.isEmpty(); }));
+    EXPECT_EQ(boxes.last().text, u"Unable to dial number"_s);
+    EXPECT_TRUE(timer()->isActive());
+}
+
 TEST_F(CallsFixture, IncomingTimesACallWithoutTouchingTheLineAndLogsItAsIncoming)
 {
     startCalls();
