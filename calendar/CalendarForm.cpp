@@ -1,21 +1,20 @@
 #include "calendar/CalendarForm.h"
 
-#include "calendar/CalendarDay.h"
-#include "calendar/CalendarGlyphs.h"
 #include "calendar/CalendarListPanel.h"
 #include "calendar/CalendarMoveForm.h"
 #include "calendar/CalendarNotePanel.h"
 #include "calendar/CalendarRules.h"
 #include "calendar/EventOperations.h"
-#include "calendar/SelectorCalendar.h"
 #include "platform/dbui/DBGrid.h"
 #include "platform/dbui/DataSource.h"
 #include "platform/dbui/GuardedCall.h"
 #include "platform/system/MessageBox.h"
 #include "platform/system/Now.h"
 #include "platform/system/UpdateNotification.h"
+#include "shell/DaySelector.h"
+#include "shell/MonthCalendar.h"
 #include "shell/RichNotePanel.h"
-#include "shell/WindowParts.h"
+#include "shell/SelectedDay.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -51,7 +50,7 @@ TCalendarForm::TCalendarForm(ModuleContext &context)
     auto *layout = new QVBoxLayout(body);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(2);
-    layout->addWidget(buildDateBar());
+    layout->addWidget(buildDateBar(body));
     m_splitter = new QSplitter(Qt::Horizontal, body);
     m_splitter->setObjectName(QStringLiteral("CalendarSplitter"));
     m_splitter->setChildrenCollapsible(false);
@@ -112,38 +111,20 @@ void TCalendarForm::storePanelSizes(Settings &settings) const
 
 // --- layout ---------------------------------------------------------------------------------
 
-QWidget *TCalendarForm::buildDateBar()
+QWidget *TCalendarForm::buildDateBar(QWidget *owner)
 {
-    auto *bar = new QToolBar;
-    bar->setObjectName(QStringLiteral("CalendarToolPanel"));
-    bar->setIconSize(QSize(16, 16));
-    bar->setMovable(false);
-    const auto arrow = [&](const char *name, CalendarGlyph glyph, const char *hint, CalendarCommand command) {
-        QToolButton *b = parts::addToolButton(bar, name, calendarGlyph(glyph), hint);
-        // The arrows repeat while held down.
-        b->setAutoRepeat(true);
-        m_commands.bind(command, b);
-    };
-    arrow("SelectorPrevYButton", CalendarGlyph::PreviousYear, "Previous year", CalendarCommand::PreviousYear);
-    arrow("SelectorPrevMButton", CalendarGlyph::PreviousMonth, "Previous month", CalendarCommand::PreviousMonth);
-    m_datePanel = new QLabel(bar);
-    m_datePanel->setObjectName(QStringLiteral("SelectorShowPanel"));
-    m_datePanel->setAlignment(Qt::AlignCenter);
-    m_datePanel->setMinimumWidth(m_datePanel->fontMetrics().horizontalAdvance(QStringLiteral("30 September 2000 y.")) + 16);
-    QFont bold = m_datePanel->font();
-    bold.setBold(true);
-    m_datePanel->setFont(bold);
-    bar->addWidget(m_datePanel);
-    arrow("SelectorNextMButton", CalendarGlyph::NextMonth, "Next month", CalendarCommand::NextMonth);
-    arrow("SelectorNextYButton", CalendarGlyph::NextYear, "Next year", CalendarCommand::NextYear);
-    bar->addSeparator();
-    auto *today = new QToolButton(bar);
-    today->setObjectName(QStringLiteral("SelectorTodayButton"));
-    today->setText(QStringLiteral("Today"));
-    today->setFocusPolicy(Qt::NoFocus);
-    bar->addWidget(today);
-    m_commands.bind(CalendarCommand::Today, today);
-    return bar;
+    static const DaySelectorNames names{"CalendarToolPanel", "SelectorPrevYButton", "SelectorPrevMButton",
+                                        "SelectorShowPanel", "SelectorNextMButton", "SelectorNextYButton",
+                                        "SelectorTodayButton", "SelectorCalendar"};
+    m_days = new DaySelector(names, owner);
+    m_selector = m_days->calendar();
+    m_datePanel = m_days->datePanel();
+    m_commands.bind(CalendarCommand::PreviousYear, m_days->button(DayStep::PreviousYear));
+    m_commands.bind(CalendarCommand::PreviousMonth, m_days->button(DayStep::PreviousMonth));
+    m_commands.bind(CalendarCommand::NextMonth, m_days->button(DayStep::NextMonth));
+    m_commands.bind(CalendarCommand::NextYear, m_days->button(DayStep::NextYear));
+    m_commands.bind(CalendarCommand::Today, m_days->button(DayStep::Today));
+    return m_days->bar();
 }
 
 QWidget *TCalendarForm::buildLeftPanel()
@@ -154,7 +135,6 @@ QWidget *TCalendarForm::buildLeftPanel()
     auto *layout = new QVBoxLayout(m_leftPanel);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(2);
-    m_selector = new SelectorCalendar(m_leftPanel);
     layout->addWidget(m_selector);
     m_toDo = new CalendarListPanel(toDoList(), context().data().toDoTable(), m_commands, m_leftPanel);
     layout->addWidget(m_toDo, 1);
@@ -236,10 +216,7 @@ void TCalendarForm::connectCommands()
     m_commands.onRun(CalendarCommand::PreviousMonth, this, [this] { stepMonths(-1); });
     m_commands.onRun(CalendarCommand::NextMonth, this, [this] { stepMonths(1); });
     m_commands.onRun(CalendarCommand::NextYear, this, [this] { stepYears(1); });
-    connect(m_selector, &QCalendarWidget::selectionChanged, this, [this] {
-        if (!m_settingDay)
-            selectDay(m_selector->selectedDate());
-    });
+    connect(m_days, &DaySelector::dayPicked, this, [this](const QDate &day) { selectDay(day); });
     for (CalendarList which : BothLists)
         connectList(which);
     context().host().setMeetingHandler([this](const QString &name) { createMeeting(name); });
@@ -336,12 +313,9 @@ void TCalendarForm::stepYears(int years)
 void TCalendarForm::dayChanged(const QDate &day)
 {
     const bool wasSetting = m_settingDay;
-    m_settingDay = true;
-    m_selector->showDay(day);
-    m_settingDay = wasSetting;
+    m_days->showDay(day);
     m_day = day;
     m_rules.setSelectedDay(day);
-    m_datePanel->setText(dayCaption(day));
     dbui::guardedCall(this, [this, &day] {
         showDay(table(CalendarList::ToDo), day);
         showDay(table(CalendarList::Schedule), day);

@@ -17,8 +17,9 @@ namespace qb {
 
 class CalendarListPanel;
 class CalendarRules;
+class DaySelector;
+class MonthCalendar;
 class RichNotePanel;
-class SelectorCalendar;
 class Table;
 
 // The calendar window: a month calendar picks the day, and two lists show that day's events, the
@@ -39,7 +40,7 @@ public:
     QDate selectedDay() const { return m_day; }
     CalendarListPanel &list(CalendarList which) const;
     Table &table(CalendarList which) const;
-    SelectorCalendar *selector() const { return m_selector; }
+    MonthCalendar *selector() const { return m_selector; }
     QLabel *datePanel() const { return m_datePanel; }
     RichNotePanel &notesPanel() const { return *m_notesPanel; }
     const CalendarState &state() const { return m_state; }
@@ -84,7 +85,7 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
-    QWidget *buildDateBar();
+    QWidget *buildDateBar(QWidget *owner);
     QWidget *buildLeftPanel();
     QWidget *buildRightPanel();
     void connectCommands();
@@ -113,7 +114,8 @@ private:
     bool m_settingDay = false;
     CalendarList m_notesList = CalendarList::Schedule;
 
-    SelectorCalendar *m_selector = nullptr;
+    DaySelector *m_days = nullptr;
+    MonthCalendar *m_selector = nullptr;
     QLabel *m_datePanel = nullptr;
     QWidget *m_leftPanel = nullptr;
     QSplitter *m_splitter = nullptr;

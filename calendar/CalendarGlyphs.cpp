@@ -56,21 +56,6 @@ void drawCircleArrow(QPainter &p)
     p.drawPolygon(QPolygonF({QPointF(11, 1.5), QPointF(14.5, 5.5), QPointF(9.5, 6.5)}));
 }
 
-void drawChevrons(QPainter &p, bool forward, int count)
-{
-    p.setPen(QPen(Outline, 1.8, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    p.setBrush(Qt::NoBrush);
-    const qreal width = 4;
-    const qreal start = count == 1 ? 6 : 4;
-    for (int i = 0; i < count; ++i) {
-        const qreal x = start + i * width;
-        if (forward)
-            p.drawPolyline(QPolygonF({QPointF(x, 4), QPointF(x + width, 8), QPointF(x, 12)}));
-        else
-            p.drawPolyline(QPolygonF({QPointF(x + width, 4), QPointF(x, 8), QPointF(x + width, 12)}));
-    }
-}
-
 void draw(QPainter &p, CalendarGlyph which)
 {
     switch (which) {
@@ -107,18 +92,6 @@ void draw(QPainter &p, CalendarGlyph which)
     case CalendarGlyph::Move:
         drawPage(p);
         drawArrow(p, QPointF(7, 12), QPointF(15, 12));
-        break;
-    case CalendarGlyph::PreviousYear:
-        drawChevrons(p, false, 2);
-        break;
-    case CalendarGlyph::PreviousMonth:
-        drawChevrons(p, false, 1);
-        break;
-    case CalendarGlyph::NextMonth:
-        drawChevrons(p, true, 1);
-        break;
-    case CalendarGlyph::NextYear:
-        drawChevrons(p, true, 2);
         break;
     }
 }

@@ -15,10 +15,6 @@ enum class CalendarGlyph {
     Recurring,
     Notify,
     Move,
-    PreviousYear,
-    PreviousMonth,
-    NextMonth,
-    NextYear,
 };
 
 QIcon calendarGlyph(CalendarGlyph glyph);

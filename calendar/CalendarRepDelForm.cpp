@@ -1,7 +1,7 @@
 #include "calendar/CalendarRepDelForm.h"
 
-#include "calendar/DialogPlacement.h"
 #include "platform/dbui/Beep.h"
+#include "shell/DialogPlacement.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>

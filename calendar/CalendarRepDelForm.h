@@ -1,6 +1,6 @@
 #pragma once
 
-#include "calendar/DialogRunner.h"
+#include "shell/DialogRunner.h"
 
 #include <QDialog>
 

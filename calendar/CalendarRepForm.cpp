@@ -1,9 +1,9 @@
 #include "calendar/CalendarRepForm.h"
 
-#include "calendar/DialogPlacement.h"
 #include "calendar/IntervalSpinBox.h"
 #include "platform/dbui/DBDateEdit.h"
 #include "platform/system/MessageBox.h"
+#include "shell/DialogPlacement.h"
 #include "shell/WindowParts.h"
 
 #include <QGridLayout>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "calendar/DialogRunner.h"
 #include "calendar/Recurrence.h"
+#include "shell/DialogRunner.h"
 
 #include <QDate>
 #include <QDialog>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "calendar/DialogRunner.h"
 #include "calendar/Meeting.h"
+#include "shell/DialogRunner.h"
 
 #include <QDialog>
 #include <optional>

@@ -1,7 +1,10 @@
 #include "calls/CallsModule.h"
 
+#include "calls/CallsCommands.h"
 #include "calls/CallsForm.h"
+#include "platform/telephony/SystemLineService.h"
 #include "shell/FrameGlyphs.h"
+#include "shell/SettingsStore.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -12,29 +15,40 @@ namespace {
 
 using glyph::Ink;
 
+using C = CallsCommand;
+
 QList<MenuEntry> callsMenu()
 {
     return {
         menuRow("MMCallsItem", "", "Ca&lls", "", Disabled),
         menuRow("NumItem", "MMCallsItem", "&Number", "Phone numbers operations"),
-        itemRow("MMCallsDialItem", "NumItem", "&Dial", "", "Dial phone number"),
-        itemRow("MMCallsOuterItem", "NumItem", "&Incoming", "", "Incoming call registration"),
-        itemRow("MMCallsSaveItem", "NumItem", "&Save", "", "Save phone information", Disabled),
-        itemRow("MMCallsClearItem", "NumItem", "&Clear", "", "Delete phone number information", Disabled),
+        commandRow(C::Dial, "MMCallsDialItem", "NumItem", "&Dial", "", "Dial phone number"),
+        commandRow(C::Incoming, "MMCallsOuterItem", "NumItem", "&Incoming", "", "Incoming call registration"),
+        commandRow(C::Save, "MMCallsSaveItem", "NumItem", "&Save", "", "Save phone information", Disabled),
+        commandRow(C::Clear, "MMCallsClearItem", "NumItem", "&Clear", "", "Delete phone number information", Disabled),
         separatorRow("MMCallsItem"),
-        itemRow("MMCallsDeleteItem", "MMCallsItem", "&Delete calls", "", "Delte selected calls"),
-        menuRow("MMCallsStatItem", "MMCallsItem", "&Statistics", "Show statistics"),
-        itemRow("MMCallsStatByAbonentItem", "MMCallsStatItem", "&Abonent...", "Ctrl+Alt+A",
-                "Show statistics for specified abonent"),
-        itemRow("MMCallsStatByNumberItem", "MMCallsStatItem", "&Number...", "Ctrl+Alt+N",
-                "Show statistics for specified number"),
+        commandRow(C::Delete, "MMCallsDeleteItem", "MMCallsItem", "&Delete calls", "", "Delte selected calls"),
+        commandMenuRow(C::Statistics, "MMCallsStatItem", "MMCallsItem", "&Statistics", "Show statistics"),
+        commandRow(C::StatisticsByAbonent, "MMCallsStatByAbonentItem", "MMCallsStatItem", "&Abonent...", "Ctrl+Alt+A",
+                   "Show statistics for specified abonent"),
+        commandRow(C::StatisticsByNumber, "MMCallsStatByNumberItem", "MMCallsStatItem", "&Number...", "Ctrl+Alt+N",
+                   "Show statistics for specified number"),
         separatorRow("MMCallsItem"),
-        itemRow("MMCallsTodayItem", "MMCallsItem", "&Today", "", "Переход к сегоднящней дате"),
-        itemRow("MMCallsPrevYItem", "MMCallsItem", "P&revious year", "", "Переход к предыдущему году"),
-        itemRow("MMCallsPrevMItem", "MMCallsItem", "Previ&ous month", "", "Переход к предыдущему месяцу"),
-        itemRow("MMCallsNextMItem", "MMCallsItem", "N&ext month", "", "Переход к следующему месяцу"),
-        itemRow("MMCallsNextYItem", "MMCallsItem", "Next &year", "", "Переход к следующему году"),
+        commandRow(C::Today, "MMCallsTodayItem", "MMCallsItem", "&Today", "", "Переход к сегоднящней дате"),
+        commandRow(C::PreviousYear, "MMCallsPrevYItem", "MMCallsItem", "P&revious year", "", "Переход к предыдущему году"),
+        commandRow(C::PreviousMonth, "MMCallsPrevMItem", "MMCallsItem", "Previ&ous month", "",
+                   "Переход к предыдущему месяцу"),
+        commandRow(C::NextMonth, "MMCallsNextMItem", "MMCallsItem", "N&ext month", "", "Переход к следующему месяцу"),
+        commandRow(C::NextYear, "MMCallsNextYItem", "MMCallsItem", "Next &year", "", "Переход к следующему году"),
     };
+}
+
+// The line the dialer places its calls on: a voice modem of ModemManager, else the serial modem
+// of the "Telephony\ModemPort" setting or the first that answers; with neither every dial fails
+// with "Unable to dial number", and the call is still timed and can be logged.
+std::unique_ptr<LineService> createLineService()
+{
+    return createSystemLineService(nullptr, SettingsStore::keyPath());
 }
 
 void drawModule(QPainter &p)
@@ -77,7 +91,9 @@ ModuleDescription callsModule()
         .icon = &callsModuleIcon,
         .placement = &Settings::callsWindow,
         .tableRules = {},
-        .createWindow = [](ModuleContext &context) -> ModuleWindow * { return new TCallsForm(context); },
+        .createWindow = [](ModuleContext &context) -> ModuleWindow * {
+            return new TCallsForm(context, createLineService());
+        },
     };
 }
 

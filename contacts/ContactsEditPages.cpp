@@ -137,24 +137,33 @@ PhonesPage createPhonesPage(DataSource *source, QWidget *parent)
     auto *layout = new QVBoxLayout(page);
     layout->setContentsMargins(8, 8, 8, 8);
 
-    const auto phoneRow = [source](const char *field, const char *editName, const char *dialName, QWidget *owner) {
+    const auto phoneRow = [source](const char *field, const char *editName, const char *dialName, QWidget *owner,
+                                   QToolButton *&dial) {
         auto *edit = fieldEdit(source, field, editName, owner);
-        return withButton(edit, sideButton(dialName, ContactsGlyph::Dial, "Dial", owner), owner);
+        dial = sideButton(dialName, ContactsGlyph::Dial, "Dial", owner);
+        return withButton(edit, dial, owner);
     };
 
+    PhonesPage result{};
+    result.page = page;
     auto *phones = new QWidget(page);
     QFormLayout *form = formLayout(phones);
     form->setContentsMargins(0, 0, 0, 0);
-    addRow(form, QStringLiteral("Home 1"), phoneRow("H_PHONE1", "ContactsHPhone1DBEdit", "ContactsHPhone1DialButton", phones));
-    addRow(form, QStringLiteral("Home 2"), phoneRow("H_PHONE2", "ContactsHPhone2DBEdit", "ContactsHPhone2DialButton", phones));
-    addRow(form, QStringLiteral("Business 1"), phoneRow("C_PHONE1", "ContactsCPhone1DBEdit", "ContactsCPhone1DialButton", phones));
-    addRow(form, QStringLiteral("Business 2"), phoneRow("C_PHONE2", "ContactsCPhone2DBEdit", "ContactsCPhone2DialButton", phones));
+    addRow(form, QStringLiteral("Home 1"),
+           phoneRow("H_PHONE1", "ContactsHPhone1DBEdit", "ContactsHPhone1DialButton", phones, result.dialHome1Button));
+    addRow(form, QStringLiteral("Home 2"),
+           phoneRow("H_PHONE2", "ContactsHPhone2DBEdit", "ContactsHPhone2DialButton", phones, result.dialHome2Button));
+    addRow(form, QStringLiteral("Business 1"),
+           phoneRow("C_PHONE1", "ContactsCPhone1DBEdit", "ContactsCPhone1DialButton", phones, result.dialBusiness1Button));
+    addRow(form, QStringLiteral("Business 2"),
+           phoneRow("C_PHONE2", "ContactsCPhone2DBEdit", "ContactsCPhone2DialButton", phones, result.dialBusiness2Button));
     layout->addWidget(phones);
 
     auto *pager = new QGroupBox(QStringLiteral("Pager"), page);
     pager->setObjectName(QStringLiteral("ContactsPagerGroup"));
     QFormLayout *pagerForm = formLayout(pager);
-    addRow(pagerForm, QStringLiteral("Phone"), phoneRow("P_PHONE", "ContactsPPhoneDBEdit", "ContactsPPhoneDialButton", pager), true);
+    addRow(pagerForm, QStringLiteral("Phone"),
+           phoneRow("P_PHONE", "ContactsPPhoneDBEdit", "ContactsPPhoneDialButton", pager, result.dialPagerButton), true);
     addRow(pagerForm, QStringLiteral("Abonent"), fieldEdit(source, "P_ABONENT", "ContactsPAbonentDBEdit", pager), true);
     QToolButton *sendPagerMail = sideButton("ContactsPEMailSendButton", ContactsGlyph::SendMail, "Send message", pager);
     addRow(pagerForm, QStringLiteral("E-Mail"),
@@ -170,7 +179,10 @@ PhonesPage createPhonesPage(DataSource *source, QWidget *parent)
     addRow(netForm, QStringLiteral("URL"), withButton(fieldEdit(source, "URL", "ContactsURLDBEdit", net), openUrl, net));
     layout->addWidget(net);
     layout->addStretch(1);
-    return {page, sendMail, sendPagerMail, openUrl};
+    result.sendMailButton = sendMail;
+    result.sendPagerMailButton = sendPagerMail;
+    result.openUrlButton = openUrl;
+    return result;
 }
 
 } // namespace qb

@@ -16,6 +16,12 @@ struct ContactPage {                // name, birth date, addresses
 };
 struct PhonesPage {                 // phones, pager, e-mail, URL
     QWidget *page;
+    // Beside H_PHONE1, H_PHONE2, C_PHONE1, C_PHONE2 and P_PHONE.
+    QToolButton *dialHome1Button;
+    QToolButton *dialHome2Button;
+    QToolButton *dialBusiness1Button;
+    QToolButton *dialBusiness2Button;
+    QToolButton *dialPagerButton;
     QToolButton *sendMailButton;
     QToolButton *sendPagerMailButton;
     QToolButton *openUrlButton;

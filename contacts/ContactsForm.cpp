@@ -23,7 +23,8 @@ TContactsForm::TContactsForm(ModuleContext &context)
     : FolderListWindow(context, contactsListDescription()),
       m_own(QStringLiteral("TContactsForm"),
             {QStringLiteral("SendMail"), QStringLiteral("SendPagerMail"), QStringLiteral("OpenUrl"),
-             QStringLiteral("CreateEvent")})
+             QStringLiteral("CreateEvent"), QStringLiteral("DialHome1"), QStringLiteral("DialHome2"),
+             QStringLiteral("DialBusiness1"), QStringLiteral("DialBusiness2"), QStringLiteral("DialPager")})
 {
     m_findChooser = new QComboBox;
     m_findChooser->setObjectName(QStringLiteral("ContactsFindComboBox"));
@@ -39,6 +40,11 @@ TContactsForm::TContactsForm(ModuleContext &context)
     m_own.onRun(OwnCommand::SendPagerMail, this, [this] { sendMail(true); });
     m_own.onRun(OwnCommand::OpenUrl, this, [this] { openUrl(); });
     m_own.onRun(OwnCommand::CreateEvent, this, [this] { createEvent(); });
+    m_own.onRun(OwnCommand::DialHome1, this, [this] { dial("H_PHONE1"); });
+    m_own.onRun(OwnCommand::DialHome2, this, [this] { dial("H_PHONE2"); });
+    m_own.onRun(OwnCommand::DialBusiness1, this, [this] { dial("C_PHONE1"); });
+    m_own.onRun(OwnCommand::DialBusiness2, this, [this] { dial("C_PHONE2"); });
+    m_own.onRun(OwnCommand::DialPager, this, [this] { dial("P_PHONE"); });
     start(pages);
 
     m_findChooser->setCurrentIndex(0);
@@ -90,6 +96,11 @@ QWidget *TContactsForm::buildPages()
     m_own.bind(OwnCommand::CreateEvent, contact.createEventButton);
     m_pages->addTab(contact.page, ContactPageCaption);
     const PhonesPage phones = createPhonesPage(source(), m_pages);
+    m_own.bind(OwnCommand::DialHome1, phones.dialHome1Button);
+    m_own.bind(OwnCommand::DialHome2, phones.dialHome2Button);
+    m_own.bind(OwnCommand::DialBusiness1, phones.dialBusiness1Button);
+    m_own.bind(OwnCommand::DialBusiness2, phones.dialBusiness2Button);
+    m_own.bind(OwnCommand::DialPager, phones.dialPagerButton);
     m_own.bind(OwnCommand::SendMail, phones.sendMailButton);
     m_own.bind(OwnCommand::SendPagerMail, phones.sendPagerMailButton);
     m_own.bind(OwnCommand::OpenUrl, phones.openUrlButton);
@@ -166,6 +177,16 @@ void TContactsForm::createEvent()
 {
     const Table &t = table();
     context().host().startMeeting(t.isEmpty() ? QString() : t.text(t.fieldIndex(u"NAME")));
+}
+
+void TContactsForm::dial(const char *field)
+{
+    const Table &t = table();
+    if (t.isEmpty()) {
+        context().host().startDial(QString(), QString());
+        return;
+    }
+    context().host().startDial(t.text(t.fieldIndex(QString::fromLatin1(field))), t.text(t.fieldIndex(u"NAME")));
 }
 
 void TContactsForm::openUrl()

@@ -18,7 +18,18 @@ class TContactsForm : public FolderListWindow {
 
 public:
     // The window's own commands, beside those of every folder-and-list window.
-    enum class OwnCommand { SendMail, SendPagerMail, OpenUrl, CreateEvent, Count };
+    enum class OwnCommand {
+        SendMail,
+        SendPagerMail,
+        OpenUrl,
+        CreateEvent,
+        DialHome1,          // the dial buttons of H_PHONE1, H_PHONE2, C_PHONE1, C_PHONE2, P_PHONE
+        DialHome2,
+        DialBusiness1,
+        DialBusiness2,
+        DialPager,
+        Count
+    };
 
     explicit TContactsForm(ModuleContext &context);
     ~TContactsForm() override;
@@ -37,6 +48,8 @@ public:
     void openUrl();
     // A meeting with the current contact, put into the calendar.
     void createEvent();
+    // The phone number in `field` of the current contact and its name, into the dialer.
+    void dial(const char *field);
     // The picture of an overview row: its page, and the focus in its editor.
     void OverviewBallClick(const qb::OverviewRow &row);
 

@@ -351,6 +351,12 @@ void TMainForm::startMeeting(const QString &name) const
         m_meeting(name);
 }
 
+void TMainForm::startDial(const QString &number, const QString &abonent) const
+{
+    if (m_dial)
+        m_dial(number, abonent);
+}
+
 void TMainForm::postUpdateNotification()
 {
     qb::postUpdateNotification();

@@ -80,6 +80,8 @@ public:
     void startOutgoingMessage(const QString &to, const std::optional<QString> &subject) const override;
     void setMeetingHandler(MeetingHandler handler) override { m_meeting = std::move(handler); }
     void startMeeting(const QString &name) const override;
+    void setDialHandler(DialHandler handler) override { m_dial = std::move(handler); }
+    void startDial(const QString &number, const QString &abonent) const override;
 
     // Posts the update notification "QBK_UPNOTIFY" to the other programs.
     void postUpdateNotification();
@@ -155,6 +157,7 @@ private:
     std::unique_ptr<AutoSave> m_autoSave;
     OutgoingMessageHandler m_outgoingMessage;
     MeetingHandler m_meeting;
+    DialHandler m_dial;
 };
 
 } // namespace qb

@@ -41,6 +41,12 @@ public:
     using MeetingHandler = std::function<void(const QString &name)>;
     virtual void setMeetingHandler(MeetingHandler handler) = 0;
     virtual void startMeeting(const QString &name) const = 0;
+
+    // Puts `number` and `abonent` into the dialer, which comes to the front; nothing is dialled.
+    // The calls window supplies the handler; without one nothing happens.
+    using DialHandler = std::function<void(const QString &number, const QString &abonent)>;
+    virtual void setDialHandler(DialHandler handler) = 0;
+    virtual void startDial(const QString &number, const QString &abonent) const = 0;
 };
 
 // Everything a module window may use: the data, the settings, the shared dialogs, its own

@@ -32,6 +32,8 @@ public:
     void startOutgoingMessage(const QString &, const std::optional<QString> &) const override {}
     void setMeetingHandler(MeetingHandler) override {}
     void startMeeting(const QString &) const override {}
+    void setDialHandler(DialHandler) override {}
+    void startDial(const QString &, const QString &) const override {}
 
     std::unique_ptr<QMdiArea> area = std::make_unique<QMdiArea>();
 };

@@ -3,6 +3,8 @@
 #include <QColor>
 #include <QFont>
 #include <QString>
+#include <QVariant>
+#include <functional>
 #include <optional>
 
 namespace qb {
@@ -22,6 +24,8 @@ struct DBGridColumn {
     std::optional<Qt::Alignment> alignment;     // unset: numbers right, everything else left
     bool readOnly = false;                      // never edited in place
     QString inputMask;                          // QLineEdit input mask of the in-place editor
+    // The text a cell shows for a value that is not empty; unset: the field's own text form.
+    std::function<QString(const QVariant &)> displayText;
 };
 
 } // namespace qb

@@ -168,8 +168,13 @@ QVariant DBGridModel::data(const QModelIndex &index, int role) const
     if (!t || f < 0 || index.row() >= t->viewRowCount())
         return {};
     switch (role) {
-    case Qt::DisplayRole:
-        return t->textAt(index.row(), f);
+    case Qt::DisplayRole: {
+        const DBGridColumn &c = m_shown[index.column()];
+        if (!c.displayText)
+            return t->textAt(index.row(), f);
+        const QVariant value = t->valueAt(index.row(), f);
+        return value.isValid() ? c.displayText(value) : QString();
+    }
     case Qt::EditRole:
         return dbui::editText(t->field(f), t->valueAt(index.row(), f));
     case Qt::TextAlignmentRole: {

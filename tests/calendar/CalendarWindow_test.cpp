@@ -1,10 +1,10 @@
 #include "CalendarFixture.h"
 
-#include "calendar/CalendarDay.h"
 #include "calendar/CalendarMoveForm.h"
-#include "calendar/SelectorCalendar.h"
 #include "platform/dbui/DBDateEdit.h"
+#include "shell/MonthCalendar.h"
 #include "shell/RichNotePanel.h"
+#include "shell/SelectedDay.h"
 #include "support/TestEnvironment.h"
 
 #include <QApplication>

@@ -1,7 +1,7 @@
-#include "calendar/CalendarDay.h"
 #include "calendar/CalendarRules.h"
 #include "calendar/EventOperations.h"
 #include "data/InstallationFolder.h"
+#include "shell/SelectedDay.h"
 #include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>

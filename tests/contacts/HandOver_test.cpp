@@ -116,3 +116,25 @@ TEST_F(SendMail, WithoutItTheMailWindowGetsTheAddressAndThePagerSubject)
     EXPECT_EQ(messages[1].second, std::optional<QString>(QStringLiteral("4711")));
     EXPECT_TRUE(shell.openedTargets().isEmpty());
 }
+
+TEST_F(SendMail, EachDialButtonHandsItsPhoneAndTheNameToTheDialer)
+{
+    table().setValue(u"H_PHONE1", QStringLiteral("111"));
+    table().setValue(u"H_PHONE2", QStringLiteral("222"));
+    table().setValue(u"C_PHONE1", QStringLiteral("333"));
+    table().setValue(u"C_PHONE2", QStringLiteral("444"));
+    table().setValue(u"P_PHONE", QStringLiteral("555"));
+    table().post();
+    QList<std::pair<QString, QString>> dials;
+    main->setDialHandler([&dials](const QString &number, const QString &name) { dials.append({number, name}); });
+    for (const char *name : {"ContactsHPhone1DialButton", "ContactsHPhone2DialButton", "ContactsCPhone1DialButton",
+                             "ContactsCPhone2DialButton", "ContactsPPhoneDialButton"})
+        click(name);
+    const QList<std::pair<QString, QString>> expected = {{u"111"_s, u"Anna"_s},
+                                                         {u"222"_s, u"Anna"_s},
+                                                         {u"333"_s, u"Anna"_s},
+                                                         {u"444"_s, u"Anna"_s},
+                                                         {u"555"_s, u"Anna"_s}};
+    EXPECT_EQ(dials, expected);
+    EXPECT_TRUE(messages.isEmpty());
+}

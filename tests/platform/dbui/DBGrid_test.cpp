@@ -95,6 +95,22 @@ TEST(DBGrid, ShowsTheColumnsAsDefined)
     EXPECT_EQ(g.cell(1, 1), u"21"_s);
 }
 
+TEST(DBGrid, AColumnCanShowItsValuesInATextOfItsOwn)
+{
+    ShownGrid g(2);
+    DBGridColumn age(QStringLiteral("AGE"), QStringLiteral("Age"), 50);
+    age.displayText = [](const QVariant &v) { return QStringLiteral("%1 y.").arg(v.toInt()); };
+    g.grid.setColumns({DBGridColumn(QStringLiteral("NAME")), age});
+    EXPECT_EQ(g.cell(1, 1), u"21 y."_s);
+    EXPECT_EQ(g.cell(1, 0), u"P0001"_s);
+    // An empty value stays empty; editing still starts from the field's own text.
+    g.table().moveTo(1);
+    g.table().setValue(u"AGE", QVariant());
+    g.table().post();
+    EXPECT_EQ(g.cell(1, 1), QString());
+    EXPECT_EQ(g.grid.model()->index(0, 1).data(Qt::EditRole).toString(), u"20"_s);
+}
+
 TEST(DBGrid, WithoutColumnsShowsEveryField)
 {
     People people(1);

@@ -1,6 +1,7 @@
 #include "programs/qbook/fixture/QbookFixture.h"
 
 #include "calendar/CalendarCommands.h"
+#include "calls/CallsCommands.h"
 #include "shell/CommandSet.h"
 #include "shell/FolderListState.h"
 #include "shell/ModuleWindow.h"
@@ -37,9 +38,11 @@ TEST_F(QbookFixture, EveryCommandOfEveryWindowHasItsControlsAndNoneIsUnknown)
             EXPECT_TRUE(main->controls(row.command).contains(item)) << main->name(row.command).toStdString();
         }
     }
-    // The two folder-and-list windows have their commands (Notes has no Print), Contacts four
-    // more; the calendar has its own (the to-do list has no Notification).
-    EXPECT_EQ(commands, 2 * int(qb::FolderListCommand::Count) - 1 + 4 + int(qb::CalendarCommand::Count) - 1);
+    // The two folder-and-list windows have their commands (Notes has no Print), Contacts nine
+    // more; the calendar has its own (the to-do list has no Notification), and so has the calls
+    // window.
+    EXPECT_EQ(commands, 2 * int(qb::FolderListCommand::Count) - 1 + 9 + int(qb::CalendarCommand::Count) - 1
+                            + int(qb::CallsCommand::Count));
 }
 
 TEST_F(QbookFixture, TheMenusComeInTheOrderOfTheModules)

@@ -7,6 +7,8 @@ namespace qb {
 
 class Table;
 
+// What the windows that show one day's records (the calendar, the call log) share about that day.
+
 // The date panel's text: "11 December 1999 y.".
 QString dayCaption(const QDate &day);
 
@@ -17,7 +19,7 @@ QDate yearsAway(const QDate &day, int years);
 
 // The filter that shows one day's records: DATE='dd/mm/yyyy' with the system's date separator.
 QString dayFilter(const QDate &day);
-// Shows the records of `day` in a calendar table (which is always filtered).
+// Shows the records of `day` in a table with a DATE field (which is always filtered).
 void showDay(Table &table, const QDate &day);
 
 } // namespace qb

@@ -1,12 +1,11 @@
-#include "calendar/SelectorCalendar.h"
+#include "shell/MonthCalendar.h"
 
 #include <QPainter>
 
 namespace qb {
 
-SelectorCalendar::SelectorCalendar(QWidget *parent) : QCalendarWidget(parent)
+MonthCalendar::MonthCalendar(QWidget *parent) : QCalendarWidget(parent)
 {
-    setObjectName(QStringLiteral("SelectorCalendar"));
     setFirstDayOfWeek(Qt::Sunday);
     setHorizontalHeaderFormat(QCalendarWidget::ShortDayNames);
     setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
@@ -17,7 +16,7 @@ SelectorCalendar::SelectorCalendar(QWidget *parent) : QCalendarWidget(parent)
     setSelectionMode(QCalendarWidget::SingleSelection);
 }
 
-void SelectorCalendar::showDay(const QDate &day)
+void MonthCalendar::showDay(const QDate &day)
 {
     // The other months' days are out of range: they show empty and cannot be picked.
     const QDate first(day.year(), day.month(), 1);
@@ -26,7 +25,7 @@ void SelectorCalendar::showDay(const QDate &day)
     setSelectedDate(day);
 }
 
-void SelectorCalendar::paintCell(QPainter *painter, const QRect &rect, QDate date) const
+void MonthCalendar::paintCell(QPainter *painter, const QRect &rect, QDate date) const
 {
     if (date.month() != monthShown() || date.year() != yearShown()) {
         painter->fillRect(rect, palette().color(QPalette::Base));

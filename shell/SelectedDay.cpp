@@ -1,4 +1,4 @@
-#include "calendar/CalendarDay.h"
+#include "shell/SelectedDay.h"
 
 #include "platform/db/Table.h"
 

@@ -1,4 +1,5 @@
-#include "calendar/CalendarDay.h"
+#include "shell/SelectedDay.h"
+
 #include "data/TableSchemas.h"
 #include "platform/db/Table.h"
 
@@ -6,7 +7,7 @@
 
 using namespace Qt::StringLiterals;
 
-TEST(CalendarDay, DatePanelReadsDayMonthYear)
+TEST(SelectedDay, DatePanelReadsDayMonthYear)
 {
     EXPECT_EQ(qb::dayCaption(QDate(1999, 12, 11)), u"11 December 1999 y."_s);
     // No leading zero on the day.
@@ -14,7 +15,7 @@ TEST(CalendarDay, DatePanelReadsDayMonthYear)
     EXPECT_EQ(qb::dayCaption(QDate(812, 5, 30)), u"30 May 0812 y."_s);
 }
 
-TEST(CalendarDay, MonthsAndYearsKeepTheDayOrTakeTheMonthsLast)
+TEST(SelectedDay, MonthsAndYearsKeepTheDayOrTakeTheMonthsLast)
 {
     struct Case {
         QDate from;
@@ -40,7 +41,7 @@ TEST(CalendarDay, MonthsAndYearsKeepTheDayOrTakeTheMonthsLast)
     }
 }
 
-TEST(CalendarDay, TheDayFilterShowsExactlyThatDaysRecords)
+TEST(SelectedDay, TheDayFilterShowsExactlyThatDaysRecords)
 {
     qb::Table t(qb::schemas::toDo());
     for (const QDate &day : {QDate(2000, 3, 5), QDate(2000, 5, 3), QDate(2000, 3, 5), QDate(2001, 3, 5)}) {

@@ -1,4 +1,4 @@
-#include "calendar/DialogPlacement.h"
+#include "shell/DialogPlacement.h"
 
 #include <QGuiApplication>
 #include <QScreen>
