@@ -26,8 +26,9 @@ TEST_F(ModemLineTest, ACallThatConnectsAndIsHungUpClosesTheLineAndKeepsTiming)
     startCalls(false);
     type("CallsDialerEdit", u"555"_s);
     click("CallsDialerGoButton");
-    // The modem was asked to dial the string the settings make, and answered: the line closes.
-    ASSERT_TRUE(qbtest::waitUntil([&] { return modem.received(u"ATDT555;"_s); }));
+    // The modem was asked to dial the string the settings make (pulse dialling by default), and
+    // answered: the line closes.
+    ASSERT_TRUE(qbtest::waitUntil([&] { return modem.received(u"ATDP555;"_s); }));
     ASSERT_TRUE(qbtest::waitUntil([&] { return modem.openCount() == 0; }));
     EXPECT_TRUE(boxes.isEmpty());
     EXPECT_TRUE(timer()->isActive());
@@ -48,7 +49,7 @@ TEST_F(ModemLineTest, ABusyLineSaysUnableToDialAndASecondDialWorks)
     modem.setDialReply("OK");
     ASSERT_TRUE(qbtest::waitUntil([&] { return modem.openCount() == 0; }));
     click("CallsDialerGoButton");
-    ASSERT_TRUE(qbtest::waitUntil([&] { return modem.commands().count(u"ATDT555;"_s) == 2; }));
+    ASSERT_TRUE(qbtest::waitUntil([&] { return modem.commands().count(u"ATDP555;"_s) == 2; }));
     ASSERT_TRUE(qbtest::waitUntil([&] { return modem.openCount() == 0; }));
     EXPECT_TRUE(boxes.isEmpty());
 }
