@@ -48,10 +48,10 @@ QDate TCalendarMoveForm::date() const
     return m_date->date();
 }
 
-std::optional<QDate> askMoveDate(const QDate &day, QWidget *parent, const MoveDialogRunner &runner)
+std::optional<QDate> askMoveDate(const QDate &day, QWidget *parent, const DialogRunner<TCalendarMoveForm> &runner)
 {
     TCalendarMoveForm dialog(day, parent);
-    const int result = runner ? runner(dialog) : dialog.exec();
+    const int result = runDialog(dialog, runner);
     // A field emptied or left half-typed moves nothing.
     if (result != QDialog::Accepted || !dialog.date().isValid())
         return std::nullopt;

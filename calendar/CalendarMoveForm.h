@@ -1,8 +1,9 @@
 #pragma once
 
+#include "shell/DialogRunner.h"
+
 #include <QDate>
 #include <QDialog>
-#include <functional>
 #include <optional>
 
 class QPushButton;
@@ -34,7 +35,6 @@ private:
 
 // Shows the dialog; the day chosen with OK. `runner` runs the dialog (tests answer it); by
 // default it runs modally.
-using MoveDialogRunner = std::function<int(TCalendarMoveForm &)>;
-std::optional<QDate> askMoveDate(const QDate &day, QWidget *parent, const MoveDialogRunner &runner = {});
+std::optional<QDate> askMoveDate(const QDate &day, QWidget *parent, const DialogRunner<TCalendarMoveForm> &runner = {});
 
 } // namespace qb

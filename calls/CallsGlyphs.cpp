@@ -1,6 +1,7 @@
 #include "calls/CallsGlyphs.h"
 
 #include "shell/DrawnIcon.h"
+#include "shell/FrameGlyphs.h"
 #include "shell/GlyphParts.h"
 
 #include <QPainter>
@@ -60,6 +61,16 @@ QIcon callsGlyph(CallsGlyph which)
             drawBars(p);
             break;
         }
+    });
+}
+
+QIcon callsModuleIcon()
+{
+    // The handset of the buttons, grown to the frame's 24-unit grid.
+    return frameSizedIcon([](QPainter &p) {
+        p.translate(0.75, 0.75);
+        p.scale(1.4, 1.4);
+        drawHandset(p);
     });
 }
 

@@ -8,5 +8,7 @@ namespace qb {
 enum class CallsGlyph { DeleteCall, Statistics };
 
 QIcon callsGlyph(CallsGlyph glyph);
+// The module's picture on the main tool bar, the Window menu and the window's caption.
+QIcon callsModuleIcon();
 
 } // namespace qb

@@ -2,18 +2,13 @@
 
 #include "calls/CallsCommands.h"
 #include "calls/CallsForm.h"
+#include "calls/CallsGlyphs.h"
 #include "platform/telephony/SystemLineService.h"
-#include "shell/FrameGlyphs.h"
 #include "shell/SettingsStore.h"
-
-#include <QPainter>
-#include <QPainterPath>
 
 namespace qb {
 
 namespace {
-
-using glyph::Ink;
 
 using C = CallsCommand;
 
@@ -51,30 +46,6 @@ std::unique_ptr<LineService> createLineService()
     return createSystemLineService(nullptr, SettingsStore::keyPath());
 }
 
-void drawModule(QPainter &p)
-{
-    // A telephone handset.
-    QPainterPath handset;
-    handset.moveTo(6, 3);
-    handset.lineTo(9.5, 3);
-    handset.lineTo(10.5, 8);
-    handset.lineTo(8, 10);
-    handset.cubicTo(9.5, 13.5, 11, 15, 14, 16.5);
-    handset.lineTo(16, 14);
-    handset.lineTo(21, 15);
-    handset.lineTo(21, 18.5);
-    handset.cubicTo(21, 20.5, 19, 21.5, 17, 21);
-    handset.cubicTo(10, 19.5, 4.5, 14, 3, 7);
-    handset.cubicTo(2.5, 5, 4, 3, 6, 3);
-    p.setPen(QPen(Ink.darker(120), 1));
-    p.setBrush(QColor(0x2e, 0x7d, 0x32));
-    p.drawPath(handset);
-}
-
-QIcon callsModuleIcon()
-{
-    return frameSizedIcon(drawModule);
-}
 
 } // namespace
 

@@ -37,32 +37,15 @@ void drawNote(QPainter &p)
         p.drawLine(QPointF(4.5, 6.5 + 2 * row), QPointF(row == 3 ? 8 : 10.5, 6.5 + 2 * row));
 }
 
-namespace {
-
-
-void drawModule(QPainter &p)
-{
-    // A page with a folded corner and lines of text.
-    QPainterPath page;
-    page.moveTo(5, 2.5);
-    page.lineTo(15, 2.5);
-    page.lineTo(19.5, 7);
-    page.lineTo(19.5, 21.5);
-    page.lineTo(5, 21.5);
-    page.closeSubpath();
-    p.setPen(QPen(Ink, 1.2));
-    p.setBrush(QColor(0xff, 0xf6, 0xd5));
-    p.drawPath(page);
-    p.drawPolyline(QPolygonF({QPointF(15, 2.5), QPointF(15, 7), QPointF(19.5, 7)}));
-    for (double y : {10.0, 13.0, 16.0, 19.0})
-        p.drawLine(QPointF(7.5, y), QPointF(y < 18 ? 17 : 13.5, y));
-}
-
-} // namespace
 
 QIcon notesModuleIcon()
 {
-    return frameSizedIcon(drawModule);
+    // The note of the buttons, grown to the frame's 24-unit grid.
+    return frameSizedIcon([](QPainter &p) {
+        p.translate(1.4, 0.3);
+        p.scale(1.45, 1.45);
+        drawNote(p);
+    });
 }
 
 } // namespace qb

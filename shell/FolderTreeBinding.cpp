@@ -291,7 +291,7 @@ void FolderTreeBinding::moveRecords()
     auto dialog = std::make_unique<TFolderMoveForm>(QString::fromLatin1(m_description.moveCaption),
                                                     m_description.moveHelpContext, m_filePath, m_view->window());
     dialog->setObjectName(QString::fromLatin1(m_description.moveFormName));
-    const int result = m_runMoveDialog ? m_runMoveDialog(*dialog) : dialog->exec();
+    const int result = runDialog(*dialog, m_runMoveDialog);
     const std::optional<int> target = dialog->selectedFolder();
     dialog.reset();
     if (result != QDialog::Accepted || !target)

@@ -3,6 +3,7 @@
 #include "data/DataStore.h"
 #include "data/FolderFile.h"
 #include "data/FolderTree.h"
+#include "shell/DialogRunner.h"
 
 #include <QList>
 #include <QObject>
@@ -58,7 +59,7 @@ public:
     using SelectedRecords = std::function<QList<Bookmark>()>;
     void setSelectedRecords(SelectedRecords provider) { m_selectedRecords = std::move(provider); }
     // Shows the Move dialog and returns its result; by default it runs modally.
-    using MoveDialogRunner = std::function<int(TFolderMoveForm &)>;
+    using MoveDialogRunner = DialogRunner<TFolderMoveForm>;
     void setMoveDialogRunner(MoveDialogRunner runner) { m_runMoveDialog = std::move(runner); }
     void setPopupMenu(QMenu *menu);
 

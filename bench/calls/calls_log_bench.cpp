@@ -8,13 +8,11 @@
 #include "calls/CallsModule.h"
 #include "data/DataStore.h"
 #include "data/InstallationFolder.h"
-#include "shell/ModuleContext.h"
 #include "shell/SelectedDay.h"
-#include "shell/SharedDialogs.h"
+#include "shell/StandaloneModule.h"
 
 #include <QApplication>
 #include <QDialog>
-#include <QMdiArea>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
@@ -24,34 +22,10 @@ namespace {
 
 constexpr int LogSize = 100'000;
 
-// The least of a frame a module window needs.
-class BenchHost : public qb::ModuleHost {
-public:
-    QMdiArea *mdiArea() const override { return area.get(); }
-    void addModuleWindow(qb::ModuleWindow *) override {}
-    void moduleActivated(qb::ModuleWindow &) override {}
-    void setStateLine(const QString &) override {}
-    bool isShuttingDown() const override { return false; }
-    void setOutgoingMessageHandler(OutgoingMessageHandler) override {}
-    void startOutgoingMessage(const QString &, const std::optional<QString> &) const override {}
-    void setMeetingHandler(MeetingHandler) override {}
-    void startMeeting(const QString &) const override {}
-    void setDialHandler(DialHandler) override {}
-    void startDial(const QString &, const QString &) const override {}
-
-    std::unique_ptr<QMdiArea> area = std::make_unique<QMdiArea>();
-};
-
+// A temporary installation folder with the generated table, and the window on its own.
 struct Scene {
     QTemporaryDir dir;
-    qb::DataStore data;
-    qb::Settings settings;
-    QWidget dialogParent;
-    std::unique_ptr<qb::SharedDialogs> dialogs;
-    BenchHost host;
-    qb::ModuleDescription module = qb::callsModule();
-    std::unique_ptr<qb::ModuleContext> context;
-    std::unique_ptr<qb::ModuleWindow> window;
+    std::unique_ptr<qb::StandaloneModule> module;
 };
 
 Scene &scene()
@@ -62,12 +36,7 @@ Scene &scene()
         qb::prepareInstallationFolder(install);
         qb::bench::generateTableFile(qb::bench::TableKind::Calls, LogSize, 11,
                                      qb::DataStore::filePath(install, qb::DataStore::Calls));
-        scene->settings.path = install;
-        scene->data.loadAll(install);
-        scene->dialogs = std::make_unique<qb::SharedDialogs>(&scene->dialogParent);
-        scene->context = std::make_unique<qb::ModuleContext>(scene->module, scene->data, scene->settings,
-                                                             *scene->dialogs, scene->host);
-        scene->window.reset(scene->module.createWindow(*scene->context));
+        scene->module = std::make_unique<qb::StandaloneModule>(qb::callsModule(), install);
         return scene;
     }();
     return *s;
@@ -75,7 +44,7 @@ Scene &scene()
 
 qb::TCallsForm &window()
 {
-    return static_cast<qb::TCallsForm &>(*scene().window);
+    return static_cast<qb::TCallsForm &>(scene().module->window());
 }
 
 // Two neighbouring days in the middle of the generated span.
@@ -146,7 +115,7 @@ BENCHMARK(BM_CallsStatisticsByNumber)->Unit(benchmark::kMicrosecond);
 void BM_CallsStatisticsFilterOnly(benchmark::State &state)
 {
     qb::Table t(qb::DataStore::schema(qb::DataStore::Calls));
-    t.loadFromFile(qb::DataStore::filePath(scene().settings.path, qb::DataStore::Calls));
+    t.loadFromFile(qb::DataStore::filePath(scene().dir.path(), qb::DataStore::Calls));
     const QDate day = twoDays().first;
     qb::showDay(t, day);
     const int calls = t.recordCount();
