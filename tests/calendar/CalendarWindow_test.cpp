@@ -4,11 +4,14 @@
 #include "platform/dbui/DBDateEdit.h"
 #include "shell/MonthCalendar.h"
 #include "shell/RichNotePanel.h"
+#include "shell/SharedDialogs.h"
 #include "shell/SelectedDay.h"
 #include "support/TestEnvironment.h"
 
 #include <QApplication>
 #include <QFile>
+#include <QFileDialog>
+#include <QTimer>
 #include <QLabel>
 #include <QLocale>
 #include <QSplitter>
@@ -410,4 +413,37 @@ TEST_F(CalendarFixture, AFailedWriteIsReportedAndTheDayStaysFiltered)
     qb::Table onDisk(qb::DataStore::schema(qb::DataStore::Schedule));
     onDisk.loadFromFile(file);
     EXPECT_EQ(onDisk.recordCount(), 0);
+}
+
+TEST_F(CalendarFixture, OpeningAFileIntoTheNotesEditsAndPostsBothLists)
+{
+    qb::TCalendarForm &f = startCalendar();
+    addEvents(schedule(), {{"timed", Today}});
+    addEvents(toDo(), {{"untimed", Today}});
+    f.selectDay(Today.addDays(1));
+    f.selectDay(Today);
+    const QString path = qbtest::makeScratchDir(u"notes"_s) + u"/plain.txt"_s;
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("Bring the agenda");
+    file.close();
+    // Both tables are watched: each must be put into edit state and posted again.
+    int scheduleEdits = 0;
+    int toDoEdits = 0;
+    QObject::connect(&schedule(), &qb::Table::afterPost, [&] { ++scheduleEdits; });
+    QObject::connect(&toDo(), &qb::Table::afterPost, [&] { ++toDoEdits; });
+    QFileDialog &dialog = form().context().dialogs().openDialog();
+    QTimer::singleShot(0, [&dialog, path] {
+        dialog.selectFile(path);
+        static_cast<QDialog &>(dialog).accept();
+    });
+    click("CalendarNotesLoadButton");
+    EXPECT_TRUE(boxes.isEmpty());
+    EXPECT_EQ(scheduleEdits, 1);
+    EXPECT_EQ(toDoEdits, 1);
+    EXPECT_FALSE(schedule().isEditing());
+    EXPECT_FALSE(toDo().isEditing());
+    // The text went into the event of the list the notes follow: the schedule's.
+    EXPECT_EQ(f.notesList(), CalendarList::Schedule);
+    EXPECT_TRUE(schedule().value(u"NOTES").toByteArray().contains("Bring the agenda"));
 }
