@@ -16,6 +16,7 @@ PACKAGES=(
 TEST_PACKAGES=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   unrtf poppler-utils
+  openssl dovecot-pop3d python3-aiosmtpd fetchmail
 )
 
 install_packages() {

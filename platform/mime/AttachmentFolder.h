@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+namespace qb {
+
+// Where received attachments are written. A name from a message never leaves the folder and a
+// file never replaces an existing one: "report.doc" becomes "report_1.doc", "report_2.doc" …
+class AttachmentFolder {
+public:
+    explicit AttachmentFolder(QString path);
+    const QString &path() const { return m_path; }
+
+    struct Stored {
+        QString fileName;    // the name used, without the folder; empty on error
+        QString error;
+    };
+    // Writes `content` completely (flushed to disk) before it returns; a failed write leaves no file.
+    Stored store(const QString &suggestedName, const QByteArray &content) const;
+
+    // The name a suggestion is reduced to: its last path element without control characters,
+    // never "", "." or ".."; a nameless part is "text.tmp".
+    static QString safeName(const QString &suggestedName);
+
+private:
+    QString m_path;
+};
+
+} // namespace qb
