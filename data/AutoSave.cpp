@@ -50,6 +50,23 @@ void AutoSave::noteChange()
     m_timer.start(int(std::max<qint64>(0, due - now)));
 }
 
+void AutoSave::flush(std::function<void(const QStringList &problems)> done)
+{
+    if (m_stopped) {
+        QStringList problems;
+        for (const DataStore::SaveFailure &f : m_store.saveAll(m_installDir))
+            problems << QStringLiteral("%1: %2").arg(DataStore::displayName(f.table), f.error);
+        QTimer::singleShot(0, this, [done = std::move(done), problems] { done(problems); });
+        return;
+    }
+    m_flushWaiters.push_back(std::move(done));
+    // A pass in progress may have started before the latest change; the next one follows it.
+    if (!m_inFlight) {
+        m_timer.stop();
+        m_timer.start(0);
+    }
+}
+
 void AutoSave::runPass()
 {
     if (m_stopped || m_inFlight)
@@ -57,6 +74,7 @@ void AutoSave::runPass()
     m_firstChangeAt.reset();
     const QList<DataStore::TableId> wholeFileDue = std::exchange(m_wholeFileDue, {});
     auto pass = std::make_unique<Pass>();
+    pass->waiters = std::exchange(m_flushWaiters, {});
 
     for (FolderFile &f : m_folderFiles) {
         const QByteArray text = f.text();
@@ -114,6 +132,12 @@ void AutoSave::finishPass()
     }
     if (pass->wroteSomething)
         emit saved();
+    // A table that must be written whole is not on disk yet: its waiters wait for that pass.
+    if (rewriteWhole && !m_stopped)
+        m_flushWaiters.insert(m_flushWaiters.begin(), pass->waiters.begin(), pass->waiters.end());
+    else
+        for (const auto &done : pass->waiters)
+            done(pass->problems);
     if (!pass->problems.isEmpty()) {
         if (!m_failing) {
             m_failing = true;
@@ -126,6 +150,9 @@ void AutoSave::finishPass()
         return;
     // A file that changed under us is written whole at once; a failure waits for the next change.
     if (rewriteWhole) {
+        m_timer.start(0);
+    } else if (!m_flushWaiters.empty()) {
+        m_changedDuringPass = false;
         m_timer.start(0);
     } else if (m_changedDuringPass) {
         m_changedDuringPass = false;

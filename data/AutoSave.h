@@ -44,6 +44,10 @@ public:
     // The shutdown save follows it.
     void stop();
     bool isBusy() const { return m_inFlight != nullptr; }
+    // Writes every change now (after a pass in progress) and calls `done` from the event loop
+    // with the problems of that write; none means everything posted so far is on disk. After
+    // stop() the write is done at once, here.
+    void flush(std::function<void(const QStringList &problems)> done);
     // Changes are waiting for a pass.
     bool isScheduled() const { return m_timer.isActive(); }
 
@@ -68,6 +72,7 @@ private:
         std::vector<std::pair<DataStore::TableId, std::shared_ptr<TableSave>>> tables;
         QStringList problems;
         bool wroteSomething = false;
+        std::vector<std::function<void(const QStringList &)>> waiters;
         QFuture<void> future;
     };
 
@@ -89,6 +94,7 @@ private:
     QList<DataStore::TableId> m_wholeFileDue;  // an update in place failed: write these whole
     bool m_failing = false;
     bool m_stopped = false;
+    std::vector<std::function<void(const QStringList &)>> m_flushWaiters;
 };
 
 } // namespace qb

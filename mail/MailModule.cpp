@@ -1,5 +1,6 @@
 #include "mail/MailModule.h"
 
+#include "mail/MailCommands.h"
 #include "mail/MailForm.h"
 #include "mail/MailRules.h"
 #include "shell/FrameGlyphs.h"
@@ -13,24 +14,27 @@ namespace {
 using glyph::Fill;
 using glyph::Ink;
 
+using C = MailCommand;
+
 QList<MenuEntry> mailMenu()
 {
     return {
         menuRow("MMMailItem", "", "&Mail", "", Disabled),
-        itemRow("MMCreateMailItem", "MMMailItem", "&New message", "", "Create new message"),
-        itemRow("MMDeleteMailItem", "MMMailItem", "&Delete message", "", "Delete selected message"),
+        commandRow(C::New, "MMCreateMailItem", "MMMailItem", "&New message", "", "Create new message"),
+        commandRow(C::Delete, "MMDeleteMailItem", "MMMailItem", "&Delete message", "", "Delete selected message"),
         separatorRow("MMMailItem"),
-        itemRow("MMClipItem", "MMMailItem", "A&ttachments...", "", "Show attachments"),
-        itemRow("MMHeaderItem", "MMMailItem", "&Header...", "", "Show message's header"),
-        itemRow("MMKOIItem", "MMMailItem", "KOI&8-R...", "", "Read message in KOI8-R codepage"),
+        commandRow(C::Attachments, "MMClipItem", "MMMailItem", "A&ttachments...", "", "Show attachments"),
+        commandRow(C::Header, "MMHeaderItem", "MMMailItem", "&Header...", "", "Show message's header"),
+        commandRow(C::Koi8, "MMKOIItem", "MMMailItem", "KOI&8-R...", "", "Read message in KOI8-R codepage"),
         separatorRow("MMMailItem"),
-        itemRow("MMConnectItem", "MMMailItem", "&Connect", "Ctrl+E", "Connect to server"),
-        itemRow("MMDisconnectItem", "MMMailItem", "D&isconnect", "Ctrl+I", "Disconnect from server"),
+        commandRow(C::Connect, "MMConnectItem", "MMMailItem", "&Connect", "Ctrl+E", "Connect to server"),
+        commandRow(C::Disconnect, "MMDisconnectItem", "MMMailItem", "D&isconnect", "Ctrl+I", "Disconnect from server"),
         separatorRow("MMMailItem"),
-        itemRow("MMMailSummaryItem", "MMMailItem", "Mail&box contents", "", "Show current mailbox contents", Disabled),
-        itemRow("MMDeliverMailItem", "MMMailItem", "D&eliver all", "Ctrl+L", "Deliver mail messages"),
-        itemRow("MMSendMailItem", "MMMailItem", "&Send all", "", "Send all messages"),
-        itemRow("MMGetMailItem", "MMMailItem", "&Recieve all", "", "Recieve all messages"),
+        commandRow(C::Summary, "MMMailSummaryItem", "MMMailItem", "Mail&box contents", "", "Show current mailbox contents",
+                   Disabled),
+        commandRow(C::Deliver, "MMDeliverMailItem", "MMMailItem", "D&eliver all", "Ctrl+L", "Deliver mail messages"),
+        commandRow(C::Send, "MMSendMailItem", "MMMailItem", "&Send all", "", "Send all messages"),
+        commandRow(C::Receive, "MMGetMailItem", "MMMailItem", "&Recieve all", "", "Recieve all messages"),
     };
 }
 

@@ -362,6 +362,18 @@ void TMainForm::postUpdateNotification()
     qb::postUpdateNotification();
 }
 
+void TMainForm::saveChangedTables(SaveDone done)
+{
+    if (m_autoSave) {
+        m_autoSave->flush(std::move(done));
+        return;
+    }
+    QStringList problems;
+    for (const DataStore::SaveFailure &f : m_data.saveAll(installDir()))
+        problems << QStringLiteral("%1: %2").arg(DataStore::displayName(f.table), f.error);
+    QTimer::singleShot(0, this, [done = std::move(done), problems] { done(problems); });
+}
+
 void TMainForm::startAutoSave()
 {
     if (m_autoSave)

@@ -78,6 +78,7 @@ public:
     bool isShuttingDown() const override { return m_shutdownState != ShutdownState::Running; }
     void setOutgoingMessageHandler(OutgoingMessageHandler handler) override { m_outgoingMessage = std::move(handler); }
     void startOutgoingMessage(const QString &to, const std::optional<QString> &subject) const override;
+    void saveChangedTables(SaveDone done) override;
     void setMeetingHandler(MeetingHandler handler) override { m_meeting = std::move(handler); }
     void startMeeting(const QString &name) const override;
     void setDialHandler(DialHandler handler) override { m_dial = std::move(handler); }

@@ -3,6 +3,7 @@
 #include "shell/ModuleDescription.h"
 
 #include <QList>
+#include <QStringList>
 #include <QString>
 #include <functional>
 #include <optional>
@@ -29,6 +30,11 @@ public:
     virtual void moduleActivated(ModuleWindow &window) = 0;
     virtual void setStateLine(const QString &text) = 0;
     virtual bool isShuttingDown() const = 0;
+    // Writes every posted change to the files now and calls `done` from the event loop with
+    // what could not be written (nothing: all on disk). For steps that may only follow a
+    // save, such as letting a mail server delete what was received.
+    using SaveDone = std::function<void(const QStringList &problems)>;
+    virtual void saveChangedTables(SaveDone done) = 0;
 
     // Starts an outgoing message to `to`, with `subject` when given. The module that sends mail
     // supplies the handler; without one nothing happens.

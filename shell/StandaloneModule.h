@@ -22,6 +22,8 @@ public:
     void moduleActivated(ModuleWindow &window) override;
     void setStateLine(const QString &text) override { m_stateLine = text; }
     bool isShuttingDown() const override { return false; }
+    void saveChangedTables(SaveDone done) override;
+    void setTableSaver(std::function<QStringList()> save) { m_save = std::move(save); }
     void setOutgoingMessageHandler(OutgoingMessageHandler) override {}
     void startOutgoingMessage(const QString &, const std::optional<QString> &) const override {}
     void setMeetingHandler(MeetingHandler) override {}
@@ -36,6 +38,7 @@ private:
     std::unique_ptr<QMdiArea> m_area = std::make_unique<QMdiArea>();
     ModuleWindow *m_added = nullptr;
     QString m_stateLine;
+    std::function<QStringList()> m_save;
 };
 
 // One module on its own: its table rules, the tables of an installation folder, default
@@ -48,6 +51,7 @@ public:
 
     DataStore &data() { return m_data; }
     StandaloneModuleHost &host() { return m_host; }
+    Settings &settings() { return m_settings; }
     ModuleWindow &window() const { return *m_window; }
 
 private:
