@@ -1,0 +1,1 @@
+qb_fuzzer(smtp_reply_fuzz DEPS qb_platform_net)
