@@ -17,10 +17,12 @@ public:
         QString error;
     };
     // Writes `content` completely (flushed to disk) before it returns; a failed write leaves no file.
+    // A missing folder is created.
     Stored store(const QString &suggestedName, const QByteArray &content) const;
 
-    // The name a suggestion is reduced to: its last path element without control characters,
-    // never "", "." or ".."; a nameless part is "text.tmp".
+    // The name a suggestion is reduced to: its last path element ('/' or '\\') without control
+    // characters or leading dots, at most 200 bytes (the extension kept), never "", "." or "..";
+    // a nameless part is "text.tmp".
     static QString safeName(const QString &suggestedName);
 
 private:

@@ -25,8 +25,10 @@ struct BuiltMessage {
 };
 
 // Composes the message with GMime: From, To, Subject, Date, Message-ID, X-Mailer,
-// "Mime-Version: 1.0", a UTF-8 text part and, with attachments, a multipart/mixed message whose
-// file parts are base64.
+// "Mime-Version: 1.0", a UTF-8 text part (7bit when it is plain ASCII, quoted-printable
+// otherwise) and, with attachments, a multipart/mixed message whose file parts are base64.
+// No recipient or no sender: HeaderIncomplete ("To" / "From"); a file that cannot be read:
+// AttachmentNotFound with its path. Every file is read before the message is composed.
 BuiltMessage buildMessage(const OutgoingMessage &message);
 
 } // namespace qb

@@ -14,10 +14,13 @@ struct ReceivedPart {
 struct ReceivedMessage {
     QString from;            // the From header, encoded words decoded
     QString subject;
-    QString head;            // the header lines as received, unfolded lines kept, CRLF -> LF
-    QString body;            // the text of the text part; no charset declared means Windows-1251
-    QList<ReceivedPart> attachments;  // MIME parts (base64, quoted-printable, x-uuencode) and
-                                      // inline "begin 644" uuencode blocks, in message order
+    QString head;            // the header lines as received (folded lines as they came), CRLF -> LF
+    QString body;            // the text of the first text/plain part, LF line ends; no charset
+                             // declared (or one nobody knows) means Windows-1251; a message with
+                             // HTML only gives the text of its HTML
+    QList<ReceivedPart> attachments;  // MIME parts (base64, quoted-printable, x-uuencode),
+                                      // forwarded messages (as .eml) and inline "begin 644"
+                                      // uuencode blocks, in message order
 };
 
 struct ReadMessageResult {
@@ -26,7 +29,9 @@ struct ReadMessageResult {
     ReceivedMessage message;
 };
 
-// Reads a message as retrieved from a server (GMime). Headers alone (TOP n 0) read too.
+// Reads a message as retrieved from a server (GMime). Headers alone (TOP n 0) read too. Empty
+// input, input without a header, and input built to exhaust the reader (parts nested more than
+// 50 deep, over 200 boundaries) give ok = false and an error to show.
 ReadMessageResult readMessage(const QByteArray &raw);
 
 } // namespace qb

@@ -1,0 +1,1 @@
+qb_fuzzer(mail_message_fuzz DEPS qb_platform_mime)
