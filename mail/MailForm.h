@@ -1,6 +1,7 @@
 #pragma once
 
 #include "mail/MailCommands.h"
+#include "platform/db/Table.h"
 #include "platform/net/MailAccount.h"
 #include "shell/CommandSet.h"
 #include "shell/ModuleWindow.h"

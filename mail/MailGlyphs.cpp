@@ -68,7 +68,7 @@ void drawList(QPainter &p)
     p.setPen(QPen(Outline, 0.9));
     p.setBrush(Paper);
     p.drawRect(QRectF(1.5, 2.5, 13, 11));
-    for (qreal y : {5.5, 8, 10.5}) {
+    for (qreal y : {5.5, 8.0, 10.5}) {
         p.drawLine(QPointF(3.5, y), QPointF(9, y));
         p.drawLine(QPointF(10.5, y), QPointF(12.5, y));
     }
