@@ -1,6 +1,7 @@
 #include "platform/net/Pop3Client.h"
 
 #include "platform/net/Pop3Reply.h"
+#include "platform/net/SystemCaCertificates.h"
 
 #include <QPointer>
 #include <QSslConfiguration>
@@ -72,6 +73,7 @@ struct Pop3Client::Private {
 
     void start(const MailAccount &newAccount);
     void onConnected();
+    void startTls();
     void onEncrypted();
     void onReadyRead();
     void onSocketError(QAbstractSocket::SocketError error);
@@ -110,6 +112,8 @@ struct Pop3Client::Private {
     QString lastWords; // what the server said unasked, usually why it is about to close
     int count = 0;
     bool quitSent = false;
+    bool trustReady = true; // the certificates to check the server's against are set
+    bool tlsWanted = false; // TLS is to start as soon as they are
     quint64 session = 0; // tells the work of a connection from that of the next one
     QTimer timer;
     std::chrono::milliseconds timeout{60000};
@@ -171,11 +175,22 @@ void Pop3Client::Private::start(const MailAccount &newAccount)
     // Not a child: the client may be deleted from a callback that runs inside one of the
     // socket's signals, and the socket must outlive that signal (see dropSocket()).
     socket = new QSslSocket;
-    if (!account.tls.extraTrusted.isEmpty()) {
-        // Setting the list ends Qt's loading of the system's store on demand, so it goes in too.
-        QSslConfiguration configuration = socket->sslConfiguration();
-        configuration.setCaCertificates(QSslConfiguration::systemCaCertificates() + account.tls.extraTrusted);
-        socket->setSslConfiguration(configuration);
+    trustReady = account.tls.extraTrusted.isEmpty();
+    tlsWanted = false;
+    if (!trustReady) {
+        // Naming certificates ends Qt's own reading of the system's store on demand, so the
+        // store goes in with them; it is read once, elsewhere, while the connection is made.
+        const quint64 attempt = session;
+        withSystemCaCertificates(q, [this, attempt](const QList<QSslCertificate> &system) {
+            if (attempt != session || !socket)
+                return;
+            QSslConfiguration configuration = socket->sslConfiguration();
+            configuration.setCaCertificates(system + account.tls.extraTrusted);
+            socket->setSslConfiguration(configuration);
+            trustReady = true;
+            if (tlsWanted)
+                startTls();
+        });
     }
     socket->setPeerVerifyMode(QSslSocket::VerifyPeer);
     socket->setPeerVerifyName(account.host);
@@ -192,19 +207,24 @@ void Pop3Client::Private::start(const MailAccount &newAccount)
 
     stage = Stage::Connecting;
     armTimer();
-    if (isImplicitTlsPort(port))
-        socket->connectToHostEncrypted(account.host, port, account.host);
-    else
-        socket->connectToHost(account.host, port);
+    // TLS from the first byte is started by hand once connected, when the trust is set.
+    socket->connectToHost(account.host, port);
 }
 
 void Pop3Client::Private::onConnected()
 {
     socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
     if (isImplicitTlsPort(port))
-        return; // the greeting comes once TLS is up
+        return startTls(); // the greeting comes once TLS is up
     stage = Stage::Greeting;
     send({{}, false, [this](Pop3Reply &&r) { greeted(r); }, {}});
+}
+
+void Pop3Client::Private::startTls()
+{
+    tlsWanted = true;
+    if (trustReady)
+        socket->startClientEncryption();
 }
 
 void Pop3Client::Private::onEncrypted()
@@ -244,7 +264,7 @@ void Pop3Client::Private::capabilitiesRead(const Pop3Reply &reply)
                   // Nothing the server sent before TLS may be read as if it came after it.
                   reader.reset();
                   stage = Stage::StlsHandshake;
-                  socket->startClientEncryption();
+                  startTls();
               },
               {}});
         return;
