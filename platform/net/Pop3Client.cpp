@@ -103,6 +103,7 @@ struct Pop3Client::Private {
     MailAccount account;
     quint16 port = kDefaultPort;
     QSslSocket *socket = nullptr;
+    QList<QPointer<QSslSocket>> retired; // still saying goodbye to a server
     Pop3ReplyReader reader;
     std::deque<Command> sent;    // written, awaiting their replies in this order
     std::deque<Command> waiting; // queued until the login ends or, without PIPELINING, their turn
@@ -125,6 +126,12 @@ Pop3Client::~Pop3Client()
 {
     d->timer.stop();
     d->dropSocket();
+    for (const QPointer<QSslSocket> &gone : std::as_const(d->retired))
+        if (gone) {
+            gone->disconnect();
+            gone->abort();
+            gone->deleteLater();
+        }
 }
 
 bool Pop3Client::isConnected() const
@@ -578,6 +585,8 @@ void Pop3Client::Private::retireSocket(bool writeQuit)
     // answers unread, which resets the connection) makes sure it has read the QUIT.
     QSslSocket *gone = std::exchange(socket, nullptr);
     QObject::disconnect(gone, nullptr, q, nullptr);
+    retired.removeAll(nullptr);
+    retired.append(gone);
     if (writeQuit)
         gone->write("QUIT\r\n");
     QObject::connect(gone, &QSslSocket::readyRead, gone, [gone] { gone->readAll(); });

@@ -1,6 +1,11 @@
 #include "support/mailservers/FakePop3Server.h"
 
+#include "support/mailservers/TestCertificate.h"
+
+#include <QFile>
 #include <QHostAddress>
+#include <QSslKey>
+#include <QSslSocket>
 #include <QTcpSocket>
 #include <QTimer>
 
@@ -40,6 +45,15 @@ QByteArray topOf(const QByteArray &message, int lines)
 
 } // namespace
 
+void FakePop3Server::Listener::incomingConnection(qintptr descriptor)
+{
+    auto *socket = new QSslSocket(this);
+    if (socket->setSocketDescriptor(descriptor))
+        addPendingConnection(socket);
+    else
+        delete socket;
+}
+
 FakePop3Server::FakePop3Server(QObject *parent) : QObject(parent)
 {
     connect(&m_server, &QTcpServer::newConnection, this, &FakePop3Server::onNewConnection);
@@ -52,6 +66,18 @@ FakePop3Server::~FakePop3Server()
 }
 
 bool FakePop3Server::listen() { return m_server.listen(QHostAddress::LocalHost, 0); }
+
+void FakePop3Server::offerStls(const QByteArray &injected)
+{
+    m_stls = true;
+    m_injected = injected;
+}
+
+bool FakePop3Server::receivedOverTls(const QString &command) const
+{
+    const qsizetype at = m_commands.indexOf(command);
+    return at >= 0 && m_overTls.value(at);
+}
 
 void FakePop3Server::setCredentials(const QByteArray &user, const QByteArray &password)
 {
@@ -132,6 +158,7 @@ void FakePop3Server::onReadyRead()
     m_mostOutstanding = std::max(m_mostOutstanding, m_outstanding);
     for (const QByteArray &line : lines) {
         m_commands << QString::fromUtf8(line);
+        m_overTls << static_cast<QSslSocket *>(m_client.data())->isEncrypted();
         emit commandReceived(QString::fromUtf8(line));
         if (m_holding)
             m_held << line;
@@ -169,10 +196,29 @@ void FakePop3Server::answer(const QByteArray &line)
                 }
         return reply("+OK bye\r\n", true);
     }
+    auto *tls = static_cast<QSslSocket *>(m_client.data());
     if (verb == "CAPA") {
         if (m_capabilities.isEmpty())
             return reply("-ERR unknown command\r\n");
-        return reply("+OK capabilities follow\r\n" + m_capabilities.join("\r\n") + "\r\n.\r\n");
+        QList<QByteArray> capabilities = m_capabilities;
+        if (m_stls && !tls->isEncrypted())
+            capabilities << "STLS";
+        return reply("+OK capabilities follow\r\n" + capabilities.join("\r\n") + "\r\n.\r\n");
+    }
+    if (verb == "STLS" && m_stls && !tls->isEncrypted() && !m_loggedIn) {
+        const TestCertificate &certificate = testCertificate();
+        QFile keyFile(certificate.keyPath);
+        if (!certificate.isValid() || !keyFile.open(QIODevice::ReadOnly))
+            return reply("-ERR [SYS/TEMP] no certificate\r\n");
+        // Straight out, in one piece, before the handshake begins.
+        m_client->write("+OK Begin TLS negotiation now.\r\n" + m_injected);
+        m_client->flush();
+        // What came with STLS in plain text is not read after it.
+        m_input.clear();
+        tls->setLocalCertificate(certificate.certificate);
+        tls->setPrivateKey(QSslKey(keyFile.readAll(), QSsl::Rsa));
+        tls->startServerEncryption();
+        return;
     }
     if (verb == "NOOP")
         return reply("+OK\r\n");

@@ -15,10 +15,11 @@ namespace qbtest {
 // will not do on request: break the connection in the middle of a message, refuse one command,
 // send its replies in tiny pieces, stay silent. It serves one client at a time.
 //
-// It knows USER, PASS, STAT, LIST, TOP, RETR, DELE, RSET, NOOP, CAPA and QUIT (no STLS). Each
-// session starts from the current messages; DELE marks, and only QUIT removes what was marked
-// (committedDeletions()). Every command line is recorded as received, PASS with its password, so
-// a test can see what crossed the line.
+// It knows USER, PASS, STAT, LIST, TOP, RETR, DELE, RSET, NOOP, CAPA, QUIT and, once offered,
+// STLS with the test certificate. Each session starts from the current messages; DELE marks, and
+// only QUIT removes what was marked (committedDeletions()). Every command line is recorded as
+// received, PASS with its password, and whether it came over TLS, so a test can see what crossed
+// the line and how.
 class FakePop3Server : public QObject
 {
     Q_OBJECT
@@ -39,6 +40,9 @@ public:
     // The CAPA list; "-ERR" to CAPA when empty. USER, TOP and PIPELINING by default.
     void setCapabilities(const QList<QByteArray> &capabilities) { m_capabilities = capabilities; }
     void setGreeting(const QByteArray &line) { m_greeting = line; }
+    // Offers STLS (with TestCertificate) until TLS is up; `injected` is sent in the same write as
+    // the "+OK" to STLS, in plain text, as an attacker in the middle would.
+    void offerStls(const QByteArray &injected = {});
 
     // The command whose line is exactly `command` ("RETR 2", "PASS x") is answered "-ERR <text>".
     void failCommand(const QByteArray &command, const QByteArray &text);
@@ -54,6 +58,8 @@ public:
 
     QStringList commands() const { return m_commands; }
     bool received(const QString &command) const { return m_commands.contains(command); }
+    // Whether `command` was received, and over TLS.
+    bool receivedOverTls(const QString &command) const;
     // The most commands that were waiting for their reply at one moment: 1 for a client that
     // waits for every answer, more for one that sends ahead.
     int mostOutstanding() const { return m_mostOutstanding; }
@@ -66,6 +72,13 @@ signals:
     void commandReceived(const QString &command);
 
 private:
+    // Makes every connection a QSslSocket, so that STLS can start TLS on it.
+    class Listener : public QTcpServer
+    {
+    protected:
+        void incomingConnection(qintptr descriptor) override;
+    };
+
     void onNewConnection();
     void onReadyRead();
     void answer(const QByteArray &line);
@@ -74,7 +87,7 @@ private:
     void endSession();
     int messageIndex(const QByteArray &argument, bool allowDeleted = false) const;
 
-    QTcpServer m_server;
+    Listener m_server;
     QPointer<QTcpSocket> m_client;
     QByteArray m_input;
     QByteArray m_output;
@@ -92,6 +105,8 @@ private:
     qsizetype m_chunkSize = 0;
     bool m_holding = false;
     QList<QByteArray> m_held;
+    bool m_stls = false;
+    QByteArray m_injected;
 
     // The session.
     bool m_userGiven = false;
@@ -99,6 +114,7 @@ private:
     QList<bool> m_deleted;
 
     QStringList m_commands;
+    QList<bool> m_overTls;
     int m_outstanding = 0;
     int m_mostOutstanding = 0;
     QList<int> m_committed;

@@ -4,6 +4,7 @@
 
 #include "Pop3TestHelpers.h"
 #include "support/mailservers/FakePop3Server.h"
+#include "support/mailservers/TestCertificate.h"
 
 #include <QHostAddress>
 #include <QTcpServer>
@@ -38,6 +39,7 @@ protected:
         a.user = u"alice"_s;
         a.password = u"secret"_s;
         a.tls.allowPlainPassword = allowPlainPassword;
+        a.tls.extraTrusted = {qbtest::testCertificate().certificate};
         return a;
     }
 
@@ -338,6 +340,51 @@ TEST_F(Pop3ClientFakeTest, NoPasswordCrossesAConnectionWithoutEncryptionUnlessAl
     ASSERT_TRUE(qbtest::waitUntil([&] { return server.received(u"QUIT"_s); }));
     for (const QString &command : server.commands())
         EXPECT_FALSE(command.startsWith(u"PASS"_s) || command.startsWith(u"USER"_s)) << qPrintable(command);
+}
+
+TEST_F(Pop3ClientFakeTest, UpgradesWithStlsAsksAgainWhatTheServerOffersAndLogsInOverTls)
+{
+    server.offerStls();
+    client.connectToServer(account(false));
+    ASSERT_TRUE(spies.attemptEnded());
+    ASSERT_EQ(spies.connected.count(), 1) << qPrintable(spies.failure());
+    EXPECT_EQ(server.commands(),
+              QStringList({u"CAPA"_s, u"STLS"_s, u"CAPA"_s, u"USER alice"_s, u"PASS secret"_s, u"STAT"_s}));
+    EXPECT_FALSE(server.receivedOverTls(u"STLS"_s));
+    EXPECT_TRUE(server.receivedOverTls(u"USER alice"_s));
+    EXPECT_TRUE(server.receivedOverTls(u"PASS secret"_s));
+    client.retrieve(2, recorder.retrieved(2));
+    ASSERT_TRUE(recorder.waitFor(1));
+    EXPECT_EQ(recorder.outcomes[0].bytes, kSecond);
+}
+
+TEST_F(Pop3ClientFakeTest, WhatComesInPlainTextWithTheAnswerToStlsIsNotReadAfterIt)
+{
+    // Taken as the answer to the CAPA after the handshake, it would put every later answer one
+    // command behind.
+    server.offerStls("+OK\r\nUSER\r\n.\r\n");
+    client.connectToServer(account(false));
+    ASSERT_TRUE(spies.attemptEnded());
+    ASSERT_EQ(spies.connected.count(), 1) << qPrintable(spies.failure());
+    EXPECT_EQ(client.messageCount(), 3);
+    EXPECT_TRUE(server.receivedOverTls(u"PASS secret"_s));
+}
+
+TEST_F(Pop3ClientFakeTest, AfterARefusedStlsThePasswordGoesOnlyWhereAllowed)
+{
+    server.offerStls();
+    server.failCommand("STLS", "[SYS/TEMP] TLS is not working today");
+    client.connectToServer(account(false));
+    ASSERT_TRUE(spies.attemptEnded());
+    ASSERT_EQ(spies.authenticationFailed.count(), 1) << qPrintable(spies.failure());
+    EXPECT_FALSE(server.received(u"PASS secret"_s));
+
+    ASSERT_TRUE(qbtest::waitUntil([&] { return !server.clientConnected(); }));
+    client.connectToServer(account(true));
+    ASSERT_TRUE(spies.attemptEnded());
+    ASSERT_EQ(spies.connected.count(), 1) << qPrintable(spies.failure());
+    EXPECT_TRUE(server.received(u"PASS secret"_s));
+    EXPECT_FALSE(server.receivedOverTls(u"PASS secret"_s));
 }
 
 TEST_F(Pop3ClientFakeTest, ASilentServerTimesOut)
