@@ -5,8 +5,8 @@
 #   fuzz/run-campaign.sh SECONDS [TARGET...]
 #
 # TARGET is a target's name with or without "_fuzz" (rtf_reader, folder_file, registry_file,
-# table_file, smtp_reply, mail_message); without names every target runs. Run it under
-# `nice -n 19` on a shared machine.
+# table_file, smtp_reply, pop3_reply, mail_message); without names every target runs. Run it
+# under `nice -n 19` on a shared machine.
 #
 # Environment:
 #   QB_FUZZ_BUILD        build folder (default <repo>/build-fuzz)

@@ -1,0 +1,1 @@
+qb_fuzzer(pop3_reply_fuzz DEPS qb_platform_net)
