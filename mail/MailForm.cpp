@@ -91,9 +91,10 @@ TMailForm::TMailForm(ModuleContext &context)
 
 TMailForm::~TMailForm()
 {
-    // The tables are saved by now: what this connection deleted may go.
+    // The program ends and its tables are saved by now: what this connection deleted may go.
     m_connection->disconnect(this);
-    m_connection->incoming().disconnectFromServer();
+    if (m_connection->isIncomingConnected())
+        m_connection->incoming().quitBeforeExit(std::chrono::seconds(5));
 }
 
 Table &TMailForm::table() const

@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QSslConfiguration>
 #include <QSslSocket>
+#include <QElapsedTimer>
 #include <QTimer>
 #include <deque>
 #include <limits>
@@ -672,6 +673,23 @@ void Pop3Client::disconnectFromServer()
                           },
                           {}});
     d->flush();
+}
+
+void Pop3Client::quitBeforeExit(std::chrono::milliseconds limit)
+{
+    disconnectFromServer();
+    QElapsedTimer clock;
+    clock.start();
+    while (d->socket && d->socket->state() != QAbstractSocket::UnconnectedState) {
+        const qint64 left = limit.count() - clock.elapsed();
+        if (left <= 0)
+            break;
+        // The socket's signals come from inside these waits, so the replies are read as usual.
+        if (d->socket->bytesToWrite() > 0)
+            d->socket->waitForBytesWritten(int(left));
+        else if (!d->socket->waitForReadyRead(int(left)))
+            break;
+    }
 }
 
 void Pop3Client::abort()

@@ -58,6 +58,10 @@ public:
     // the server has closed. Nothing when not connected; an attempt still logging in is dropped
     // as by abort().
     void disconnectFromServer();
+    // For the program's exit, when no event loop will run again: QUIT as disconnectFromServer(),
+    // then waits here, at most `limit`, until the server has answered the commands still owed
+    // and closed, so that its deletions take effect.
+    void quitBeforeExit(std::chrono::milliseconds limit);
     // Drops the connection or the attempt without QUIT, then disconnected(). Nothing when idle.
     void abort();
 

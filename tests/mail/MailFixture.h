@@ -43,10 +43,16 @@ protected:
     qb::DBGrid *grid() const { return form().grid(); }
     qb::DBMemo *memo() const { return form().body().editor(); }
 
-    // Stored in their folders, whatever folder is shown; the view is shown again afterwards.
+    // Stored in their folders, whatever folder is shown. Before the start they go into the
+    // table file, as a previous run would have left them.
     void addMessages(std::initializer_list<Message> messages)
     {
-        qb::Table &t = mail();
+        std::unique_ptr<qb::Table> file;
+        if (!data) {
+            file = std::make_unique<qb::Table>(qb::DataStore::schema(qb::DataStore::Mail));
+            file->loadFromFile(qb::DataStore::filePath(installDir, qb::DataStore::Mail));
+        }
+        qb::Table &t = file ? *file : mail();
         for (const Message &m : messages) {
             t.append();
             t.setValue(u"STATE", m.state);
@@ -58,7 +64,10 @@ protected:
             t.setValue(u"ATTACHMENT", QString::fromUtf8(m.attachment));
             t.post();
         }
-        t.first();
+        if (file)
+            file->saveToFile(qb::DataStore::filePath(installDir, qb::DataStore::Mail));
+        else
+            t.first();
     }
 
     // Every message of the table, whatever the folder shows, by field name.

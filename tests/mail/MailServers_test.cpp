@@ -1,6 +1,9 @@
 #include "MailServersFixture.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QTableWidget>
 
 using namespace Qt::StringLiterals;
@@ -224,6 +227,24 @@ TEST_F(MailServersTest, RecieveAllStoresMessagesAttachmentsAndDeletesOnTheServer
     ASSERT_TRUE(qbtest::waitUntil([this] { return dovecot->messageCount() == 0; }));
     ASSERT_TRUE(qbtest::waitUntil([this] { return hangUps == 1; }));
     EXPECT_EQ(stateLine(), u"Mail: disconnected."_s);
+    qb::Table onDisk(qb::DataStore::schema(qb::DataStore::Mail));
+    onDisk.loadFromFile(qb::DataStore::filePath(installDir, qb::DataStore::Mail));
+    EXPECT_EQ(onDisk.recordCount(), 2);
+}
+
+TEST_F(MailServersTest, QuittingTheProgramLetsTheServerDeleteWhatWasSaved)
+{
+    waiting = {plainMessage("one"), plainMessage("two")};
+    START_SERVERS();
+    writeAccount(account);
+    startMail();
+    click("MailGetButton");
+    ASSERT_TRUE(settled());
+    EXPECT_EQ(dovecot->messageCount(), 2);
+    main->close();
+    main.reset();
+    data.reset();
+    ASSERT_TRUE(qbtest::waitUntil([this] { return dovecot->messageCount() == 0; }));
     qb::Table onDisk(qb::DataStore::schema(qb::DataStore::Mail));
     onDisk.loadFromFile(qb::DataStore::filePath(installDir, qb::DataStore::Mail));
     EXPECT_EQ(onDisk.recordCount(), 2);

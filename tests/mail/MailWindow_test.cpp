@@ -93,7 +93,7 @@ TEST_F(MailWindowTest, NewMessageIsOutgoingFromTheSenderWithTheRecipientCellCurr
     ASSERT_EQ(allMessages().size(), 1);
     EXPECT_EQ(allMessages()[0][u"STATE"_s].toInt(), 1);
     EXPECT_EQ(allMessages()[0][u"FROM"_s].toString(), u"Ann Smith"_s);
-    EXPECT_TRUE(grid()->hasFocus());
+    EXPECT_EQ(form().focusWidget(), grid());
     EXPECT_EQ(grid()->columnField(grid()->currentColumn()), u"TO"_s);
     EXPECT_TRUE(grid()->canEditInPlace());
 
@@ -243,12 +243,11 @@ TEST_F(MailWindowTest, BodyOpenReplacesTheTextAndSaveWritesIt)
     click("MailMemoSaveButton");
     EXPECT_EQ(qbtest::fileBytes(target), QByteArray("Привет\nline two\n"));
 
-    // A folder where the file must go: the old-style error, nothing else changes.
-    const QString blocked = dir + u"/blocked.txt"_s;
-    ASSERT_TRUE(qbtest::blockFile(blocked));
+    // A file where the folder must be: the old-style error, nothing else changes.
+    const QString blocked = source + u"/out.txt"_s;
     whenShown([&save, blocked] {
         save.selectFile(blocked);
-        static_cast<QDialog &>(save).accept();
+        save.QDialog::done(QDialog::Accepted);   // past the dialog's own check of the name
     });
     click("MailMemoSaveButton");
     ASSERT_EQ(boxes.calls().size(), 1);
