@@ -56,6 +56,13 @@ bool writeFile(const QString &path, const QByteArray &bytes)
     return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size() && file.flush();
 }
 
+// Dovecot's sockets live in the folder, and a socket's path may not be longer than 107 bytes.
+QString shortTempPath()
+{
+    const QString temp = QDir::tempPath();
+    return temp.size() <= 40 ? temp : u"/tmp"_s;
+}
+
 } // namespace
 
 QString Pop3TestServer::unavailableReason()
@@ -67,7 +74,7 @@ QString Pop3TestServer::unavailableReason()
 }
 
 Pop3TestServer::Pop3TestServer(const Options &options)
-    : m_options(options), m_dir(QDir::tempPath() + u"/qb-dovecot-XXXXXX"_s)
+    : m_options(options), m_dir(shortTempPath() + u"/qb-dovecot-XXXXXX"_s)
 {
     m_dovecot.setProcessChannelMode(QProcess::MergedChannels);
     // Dovecot must not outlive a test process that crashes.
