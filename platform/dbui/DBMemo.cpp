@@ -35,11 +35,13 @@ void DBMemo::refresh()
     if (m_link->isWriting())
         return;
     const QString shown = hasRecord ? dbui::editText(*m_link->fieldDef(), m_link->value()) : QString();
-    if (shown == m_shown && toPlainText() == shown)
+    // The document's revision tells without copying its text that nothing was typed since.
+    if (shown == m_shown && (document()->revision() == m_shownRevision || toPlainText() == shown))
         return;
     m_shown = shown;
     QScopedValueRollback loading(m_loading, true);
     setPlainText(shown);
+    m_shownRevision = document()->revision();
 }
 
 void DBMemo::writeText()
@@ -55,10 +57,12 @@ void DBMemo::writeText()
         value = typed.toUtf8();
     else
         value = typed.isEmpty() ? QVariant() : QVariant(typed);
-    if (m_link->setValue(value))
+    if (m_link->setValue(value)) {
         m_shown = typed;
-    else
+        m_shownRevision = document()->revision();
+    } else {
         refresh();
+    }
 }
 
 } // namespace qb

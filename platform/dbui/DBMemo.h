@@ -32,6 +32,7 @@ private:
     bool m_readOnly = false;
     bool m_loading = false;
     QString m_shown;
+    int m_shownRevision = -1;   // the document's revision when it last held m_shown
 };
 
 } // namespace qb

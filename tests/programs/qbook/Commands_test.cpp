@@ -2,6 +2,8 @@
 
 #include "calendar/CalendarCommands.h"
 #include "calls/CallsCommands.h"
+#include "mail/MailBodyPanel.h"
+#include "mail/MailCommands.h"
 #include "shell/CommandSet.h"
 #include "shell/FolderListState.h"
 #include "shell/ModuleWindow.h"
@@ -40,9 +42,10 @@ TEST_F(QbookFixture, EveryCommandOfEveryWindowHasItsControlsAndNoneIsUnknown)
     }
     // The two folder-and-list windows have their commands (Notes has no Print), Contacts nine
     // more; the calendar has its own (the to-do list has no Notification), and so has the calls
-    // window.
+    // window, and the mail window with its body's tool bar.
     EXPECT_EQ(commands, 2 * int(qb::FolderListCommand::Count) - 1 + 9 + int(qb::CalendarCommand::Count) - 1
-                            + int(qb::CallsCommand::Count));
+                            + int(qb::CallsCommand::Count) + int(qb::MailCommand::Count)
+                            + int(qb::MailBodyCommand::Count));
 }
 
 TEST_F(QbookFixture, TheMenusComeInTheOrderOfTheModules)
