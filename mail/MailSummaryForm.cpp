@@ -1,16 +1,14 @@
 #include "mail/MailSummaryForm.h"
 
-#include "platform/system/HelpViewer.h"
+#include "mail/MailViewForm.h"
 #include "shell/DialogPlacement.h"
 
-#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScrollBar>
 #include <QStyle>
 #include <QTableWidget>
-#include <QVBoxLayout>
 
 #include <array>
 
@@ -82,21 +80,9 @@ TmSummaryForm::TmSummaryForm(const QList<MailboxRow> &rows, QWidget *parent) : Q
 
     fill(rows);
 
-    m_close = new QPushButton(u"Close"_s, this);
-    m_close->setObjectName(u"msOKButton"_s);
-    m_close->setDefault(true);
-    m_help = new QPushButton(u"Help"_s, this);
-    m_help->setObjectName(u"msHelpButton"_s);
-    connect(m_close, &QPushButton::clicked, this, &QDialog::accept);
-    connect(m_help, &QPushButton::clicked, this, [this] { showHelp(HelpContext, this); });
-
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(m_close);
-    buttons->addWidget(m_help);
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(m_grid, 1);
-    layout->addLayout(buttons);
+    const ViewButtons buttons = layOutViewDialog(*this, m_grid, u"msOKButton"_s, u"msHelpButton"_s, HelpContext);
+    m_close = buttons.close;
+    m_help = buttons.help;
 
     setFixedSize(sizeHint());
     m_grid->setFocus();
