@@ -1,6 +1,7 @@
 #include "platform/net/Pop3Client.h"
 
 #include "platform/net/Pop3Reply.h"
+#include "platform/net/CertificateProblem.h"
 #include "platform/net/SystemCaCertificates.h"
 
 #include <QPointer>
@@ -110,7 +111,7 @@ struct Pop3Client::Private {
     std::deque<Command> waiting; // queued until the login ends or, without PIPELINING, their turn
     Stage stage = Stage::Idle;
     QList<QByteArray> capabilities;
-    QStringList certificateProblems;
+    QList<QSslError> certificateProblems;
     QString lastWords; // what the server said unasked, usually why it is about to close
     int count = 0;
     bool quitSent = false;
@@ -209,8 +210,7 @@ void Pop3Client::Private::start(const MailAccount &newAccount)
                      [this](QAbstractSocket::SocketError error) { onSocketError(error); });
     QObject::connect(socket, &QSslSocket::disconnected, q, [this] { onSocketClosed(); });
     QObject::connect(socket, &QSslSocket::sslErrors, q, [this](const QList<QSslError> &errors) {
-        for (const QSslError &error : errors)
-            certificateProblems << error.errorString();
+        certificateProblems << errors;
     });
 
     stage = Stage::Connecting;
@@ -460,9 +460,7 @@ void Pop3Client::Private::onSocketError(QAbstractSocket::SocketError error)
         return failLogin(Failure::Connection, u"%1 refused the connection"_s.arg(serverName()), false);
     case QAbstractSocket::SslHandshakeFailedError:
         if (!certificateProblems.isEmpty())
-            return failLogin(Failure::Connection,
-                             u"The certificate of %1 is not trusted: %2"_s.arg(serverName(), certificateProblems.join(u"; "_s)),
-                             false);
+            return failLogin(Failure::Connection, describeCertificateProblem(certificateProblems, account.host), false);
         return failLogin(Failure::Connection, u"TLS with %1 failed: %2"_s.arg(serverName(), socket->errorString()), false);
     case QAbstractSocket::RemoteHostClosedError:
         return failLogin(Failure::Connection,

@@ -1,6 +1,7 @@
 #include "platform/net/SmtpClient.h"
 
 #include "platform/net/CertificateProblem.h"
+#include "platform/net/SystemCaCertificates.h"
 #include "platform/net/SmtpData.h"
 #include "platform/net/SmtpReply.h"
 
@@ -145,12 +146,6 @@ struct SmtpClient::Private {
         if (QSslSocket::supportsSsl()) {
             QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
             tls.setPeerVerifyMode(QSslSocket::VerifyPeer);
-            // Naming certificates ends Qt's loading of the system's on demand, so the system's
-            // are named with the extra ones (read once: they hardly change while we run).
-            if (!account.tls.extraTrusted.isEmpty()) {
-                static const QList<QSslCertificate> systemStore = QSslConfiguration::systemCaCertificates();
-                tls.setCaCertificates(systemStore + account.tls.extraTrusted);
-            }
             socket->setSslConfiguration(tls);
             socket->setPeerVerifyName(host);
         }
@@ -168,10 +163,25 @@ struct SmtpClient::Private {
 
         pending = [this](const SmtpReply &reply) { onGreeting(reply); };
         waitFor(u"a connection request"_s);
-        if (tlsFirst)
-            socket->connectToHostEncrypted(host, port);
-        else
-            socket->connectToHost(host, port);
+        QSslSocket *const attempt = socket;
+        const auto go = [this, attempt, tlsFirst] {
+            if (socket != attempt)
+                return;
+            if (tlsFirst)
+                attempt->connectToHostEncrypted(host, port);
+            else
+                attempt->connectToHost(host, port);
+        };
+        if (!QSslSocket::supportsSsl() || account.tls.extraTrusted.isEmpty())
+            return go();
+        // Naming certificates ends Qt's loading of the system's on demand, so the system's are
+        // named with the extra ones; they are read once, elsewhere, while the attempt waits.
+        withSystemCaCertificates(attempt, [this, attempt, go](const QList<QSslCertificate> &system) {
+            QSslConfiguration tls = attempt->sslConfiguration();
+            tls.setCaCertificates(system + account.tls.extraTrusted);
+            attempt->setSslConfiguration(tls);
+            go();
+        });
     }
 
     static QString noTlsText()
