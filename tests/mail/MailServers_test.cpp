@@ -382,6 +382,29 @@ TEST_F(MailServersTest, WrongPasswordIsReportedAndNeverShown)
     EXPECT_TRUE(isOn("MailConnectButton"));
 }
 
+TEST_F(MailServersTest, ServerWithoutEncryptionGetsThePasswordOnlyWhenAllowed)
+{
+    qbtest::Pop3TestServer::Options pop;
+    pop.tls = qbtest::Pop3TestServer::Tls::None;
+    waiting = {plainMessage("plain")};
+    START_SERVERS(pop);
+    writeAccount(account);
+    startMail();
+    click("MailGetButton");
+    ASSERT_TRUE(settled());
+    ASSERT_FALSE(boxes.isEmpty());
+    EXPECT_TRUE(boxes.calls()[0].text.startsWith(u"Incoming mail server: identification error"_s));
+    EXPECT_TRUE(boxes.calls()[0].text.contains(u"encrypt"_s)) << boxes.calls()[0].text.toStdString();
+    EXPECT_TRUE(mail().isEmpty());
+
+    allowPlainPasswords();
+    boxes.clear();
+    click("MailGetButton");
+    ASSERT_TRUE(settled());
+    EXPECT_TRUE(boxes.isEmpty()) << boxes.last().text.toStdString();
+    EXPECT_EQ(column("SUBJECT"), QStringList{u"plain"_s});
+}
+
 TEST_F(MailServersTest, RefusedConnectionAndUnknownHost)
 {
     struct Case {
