@@ -129,6 +129,12 @@ void TMainForm::connectCommands()
                 [this, i] { bringModuleForward(i); });
 }
 
+void TMainForm::bindMenuItem(const char *item, std::function<void()> run)
+{
+    if (QAction *a = action(QString::fromLatin1(item)))
+        connect(a, &QAction::triggered, this, std::move(run));
+}
+
 void TMainForm::placeWindow()
 {
     const WindowPlacement &placement = m_settings.mainWindow;

@@ -32,6 +32,9 @@ class TMainForm : public QMainWindow, public ModuleHost {
     Q_OBJECT
 
 public:
+    // Runs `run` when the main-menu item (or its tool button) named `item` is chosen: how the
+    // program gives the frame's commands that live outside the shell (tools, About, import).
+    void bindMenuItem(const char *item, std::function<void()> run);
     TMainForm(DataStore &data, QList<ModuleDescription> modules, QWidget *parent = nullptr);
     ~TMainForm() override;
 

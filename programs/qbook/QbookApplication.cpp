@@ -7,6 +7,7 @@
 #include "platform/system/NamedMutex.h"
 #include "platform/system/TerminationSignals.h"
 #include "programs/qbook/QbookModules.h"
+#include "programs/qbook/QbookTools.h"
 #include "shell/MainForm.h"
 #include "shell/SettingsStore.h"
 #include "shell/SplashForm.h"
@@ -37,6 +38,7 @@ std::unique_ptr<TMainForm> createQbookWindows(DataStore &data)
     auto main = std::make_unique<TMainForm>(data, qbookModules());
     // Module windows are MDI children: the main window owns and destroys them.
     main->createModuleWindows();
+    installQbookTools(*main);
     main->startAutoSave();
     return main;
 }
