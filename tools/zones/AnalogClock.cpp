@@ -40,7 +40,6 @@ void drawHand(QPainter &p, qreal turns, qreal length, qreal width)
 AnalogClock::AnalogClock(QWidget *parent) : QWidget(parent)
 {
     setFixedSize(Side, Side);
-    setAttribute(Qt::WA_OpaquePaintEvent, false);
 }
 
 void AnalogClock::setTime(const QTime &time)

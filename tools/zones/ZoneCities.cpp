@@ -89,10 +89,8 @@ QString zoneCityName(int position)
 
 QTimeZone zoneCityZone(int position)
 {
-    const QByteArray id(zoneCity(position).zoneId);
-    if (!QTimeZone::isTimeZoneIdAvailable(id))
-        return {};
-    return QTimeZone(id);
+    // Invalid when the system lacks the zone's file, whatever its list of zones says.
+    return QTimeZone(QByteArray(zoneCity(position).zoneId));
 }
 
 CityTime cityTime(int position, const QDateTime &now)
