@@ -15,7 +15,7 @@ struct ZoneCity {
 };
 
 constexpr int ZoneCityCount = 60;
-constexpr int DefaultZoneCity = 38; // Beijing
+constexpr int DefaultZoneCity = 38; // "Pekin"
 
 const ZoneCity &zoneCity(int position);
 bool isZoneCityPosition(int position);

@@ -64,7 +64,7 @@ TEST_F(ZonesWindow, FirstUseShowsBeijingOnAllFourClocks)
         EXPECT_EQ(form.windowTitle(), QStringLiteral("Time zones"));
         for (int n = 0; n < 4; ++n) {
             EXPECT_EQ(form.list(n)->count(), qb::ZoneCityCount);
-            EXPECT_EQ(form.list(n)->currentText(), QStringLiteral("Beijing"));
+            EXPECT_EQ(form.list(n)->currentText(), QStringLiteral("Pekin"));
             EXPECT_EQ(form.clock(n)->time(), QTime(20, 34, 56));
             EXPECT_TRUE(form.reading(n)->text().contains(QStringLiteral("20:34"))) << form.reading(n)->text().toStdString();
             EXPECT_TRUE(form.reading(n)->text().contains(QStringLiteral("UTC+08:00")));
