@@ -1,12 +1,25 @@
 #include "programs/qbook/QbookTools.h"
 
+#include "calendar/CalendarRules.h"
+#include "shell/DataMaintenance.h"
 #include "shell/MainForm.h"
+
+#include <memory>
 
 namespace qb {
 
 void installQbookTools(TMainForm &main)
 {
-    Q_UNUSED(main);
+    // Add data and Clear tables; imported calendar events keep their own days.
+    auto *maintenance = new DataMaintenance(main);
+    maintenance->setCopyHold([&main](DataStore::TableId id) -> TableImport::Hold {
+        CalendarRules *rules = CalendarRules::of(main.dataStore());
+        if (!rules || (id != DataStore::ToDo && id != DataStore::Schedule))
+            return {};
+        return std::make_shared<CalendarRules::DateGuard>(*rules);
+    });
+    main.bindMenuItem("MMImportItem", [maintenance] { maintenance->addData(); });
+    main.bindMenuItem("MMClearItem", [maintenance] { maintenance->clearTables(); });
 }
 
 } // namespace qb
