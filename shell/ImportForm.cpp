@@ -48,8 +48,7 @@ TImportForm::TImportForm(QWidget *parent) : QDialog(parent)
     m_tree->setSelectionMode(QAbstractItemView::SingleSelection);
     m_tree->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_tree->setUniformRowHeights(true);
-    m_tree->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
-    m_tree->header()->setStretchLastSection(false);
+    m_tree->header()->setStretchLastSection(true);
     m_tree->setMinimumSize(260, 300);
 
     m_tables = std::make_unique<TableChoiceBoxes>(ImportBoxes, this);
