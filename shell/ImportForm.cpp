@@ -4,11 +4,13 @@
 #include "shell/WindowParts.h"
 
 #include <QCheckBox>
+#include <QFileInfo>
 #include <QFileSystemModel>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QTreeView>
 #include <QVBoxLayout>
 
@@ -33,6 +35,8 @@ TImportForm::TImportForm(QWidget *parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("Add data"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
 
+    // The trash holds what the user threw away, not data to bring back in.
+    m_trash = QDir::cleanPath(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/Trash"));
     m_model = new QFileSystemModel(this);
     // Folders only, hidden and system ones included; the model never writes.
     m_model->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System | QDir::Drives);
@@ -70,6 +74,7 @@ TImportForm::TImportForm(QWidget *parent) : QDialog(parent)
     parts::layOutDialog(this, fields, buttons);
 
     connect(m_ok, &QPushButton::clicked, this, &QDialog::accept);
+    connect(m_model, &QFileSystemModel::directoryLoaded, this, &TImportForm::hideTrash);
     connect(m_tree->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex &current) { m_ok->setEnabled(current.isValid()); });
     setFolder(QDir::rootPath());
@@ -87,9 +92,24 @@ QCheckBox *TImportForm::allBox() const
     return m_tables->allBox();
 }
 
+bool TImportForm::inTrash(const QString &path) const
+{
+    const QString clean = QDir::cleanPath(path);
+    return clean == m_trash || clean.startsWith(m_trash + QLatin1Char('/'));
+}
+
+void TImportForm::hideTrash(const QString &loadedFolder)
+{
+    if (QDir::cleanPath(loadedFolder) != QFileInfo(m_trash).path())
+        return;
+    const QModelIndex trash = m_model->index(m_trash);
+    if (trash.isValid())
+        m_tree->setRowHidden(trash.row(), trash.parent(), true);
+}
+
 void TImportForm::setFolder(const QString &path)
 {
-    const QModelIndex index = m_model->index(path);
+    const QModelIndex index = inTrash(path) ? QModelIndex() : m_model->index(path);
     m_tree->setCurrentIndex(index);
     for (QModelIndex up = index; up.isValid(); up = up.parent())
         m_tree->expand(up);
@@ -100,7 +120,10 @@ void TImportForm::setFolder(const QString &path)
 QString TImportForm::folder() const
 {
     const QModelIndex current = m_tree->currentIndex();
-    return current.isValid() ? m_model->filePath(current) : QString();
+    if (!current.isValid())
+        return {};
+    const QString path = m_model->filePath(current);
+    return inTrash(path) ? QString() : path;
 }
 
 QList<DataStore::TableId> TImportForm::chosenTables() const

@@ -14,8 +14,8 @@ namespace qb {
 
 class TableChoiceBoxes;
 
-// "Add data": a tree of the file system's folders `ImpDirTree` (hidden ones too) to pick the
-// other installation's data folder in, and the tables to take from it.
+// "Add data": a tree of the file system's folders `ImpDirTree` (hidden ones too, but not the
+// desktop's trash) to pick the other installation's data folder in, and the tables to take.
 class TImportForm : public QDialog {
     Q_OBJECT
 
@@ -33,7 +33,8 @@ public:
     QPushButton *cancelButton() const { return m_cancel; }
     QPushButton *helpButton() const { return m_help; }
 
-    // Selects a folder in the tree, opening the folders above it.
+    // Selects a folder in the tree, opening the folders above it; nothing is selected for a
+    // folder in the trash.
     void setFolder(const QString &path);
     // The folder selected in the tree; empty when none is.
     QString folder() const;
@@ -41,6 +42,10 @@ public:
     QList<DataStore::TableId> chosenTables() const;
 
 private:
+    bool inTrash(const QString &path) const;
+    void hideTrash(const QString &loadedFolder);
+
+    QString m_trash;
     QFileSystemModel *m_model;
     QTreeView *m_tree;
     std::unique_ptr<TableChoiceBoxes> m_tables;

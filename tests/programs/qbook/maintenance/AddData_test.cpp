@@ -5,8 +5,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileSystemModel>
 #include <QProgressDialog>
+#include <QTreeView>
 #include <QPushButton>
+#include <QStandardPaths>
 
 using qb::DataStore;
 
@@ -258,4 +261,26 @@ TEST_F(MaintenanceFixture, TheDialogStartsAtTheRootAndAddAllStandsForEveryTable)
     EXPECT_EQ(*chosen, (QList<DataStore::TableId>{DataStore::FileOrder.begin(), DataStore::FileOrder.end()}));
     // Cancel: no folder made.
     EXPECT_EQ(folders(DataStore::Contacts).tree().nodeCount(), 1);
+}
+
+TEST_F(MaintenanceFixture, TheTreeOffersEveryFolderButTheTrash)
+{
+    const QString dataHome = qbtest::makeScratchDir(QStringLiteral("data-home"));
+    qputenv("XDG_DATA_HOME", dataHome.toUtf8());
+    ASSERT_EQ(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation), dataHome);
+    ASSERT_TRUE(QDir().mkpath(dataHome + QStringLiteral("/Trash/files/Data")));
+    ASSERT_TRUE(QDir().mkpath(dataHome + QStringLiteral("/.hidden/Data")));
+    qb::TImportForm form;
+
+    form.setFolder(dataHome + QStringLiteral("/.hidden/Data"));
+    EXPECT_EQ(form.folder(), dataHome + QStringLiteral("/.hidden/Data"));
+    EXPECT_TRUE(form.okButton()->isEnabled());
+    form.setFolder(dataHome + QStringLiteral("/Trash/files/Data"));
+    EXPECT_TRUE(form.folder().isEmpty());
+    EXPECT_FALSE(form.okButton()->isEnabled());
+    // Once its folder has been read, the trash has no row in the tree.
+    QFileSystemModel &model = *form.dirModel();
+    const QModelIndex trash = model.index(dataHome + QStringLiteral("/Trash"));
+    ASSERT_TRUE(qbtest::waitUntil([&] { return form.dirTree()->isRowHidden(trash.row(), trash.parent()); }));
+    EXPECT_FALSE(form.dirTree()->isRowHidden(model.index(dataHome + QStringLiteral("/.hidden")).row(), trash.parent()));
 }
