@@ -9,6 +9,7 @@
 #include "platform/system/UpdateNotification.h"
 #include "shell/ConfigForm.h"
 #include "shell/CurrentPrinter.h"
+#include "shell/DialogRunner.h"
 #include "shell/FolderTreeBinding.h"
 #include "shell/ModuleWindow.h"
 #include "shell/SettingsStore.h"
@@ -19,6 +20,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
+#include <QDialog>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMdiArea>
@@ -133,6 +135,11 @@ void TMainForm::bindMenuItem(const char *item, std::function<void()> run)
 {
     if (QAction *a = action(QString::fromLatin1(item)))
         connect(a, &QAction::triggered, this, std::move(run));
+}
+
+int TMainForm::runDialog(QDialog &dialog) const
+{
+    return qb::runDialog(dialog, m_runDialog);
 }
 
 void TMainForm::placeWindow()
