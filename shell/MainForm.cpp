@@ -271,17 +271,24 @@ void TMainForm::MMMinimAllItemClick()
 
 void TMainForm::MMArrangeItemClick()
 {
-    // Minimised windows line up along the bottom edge of the MDI area.
+    // Minimised windows line up along the bottom edge of the MDI area, in rows upwards when
+    // one row is not wide enough.
     const QRect area = m_mdiArea->viewport()->rect();
     int x = 0;
+    int bottom = area.height();
+    int rowHeight = 0;
     for (QMdiSubWindow *w : m_mdiArea->subWindowList()) {
         if (!w->isMinimized())
             continue;
         const QSize size = w->size();
-        if (x > 0 && x + size.width() > area.width())
+        if (x > 0 && x + size.width() > area.width()) {
             x = 0;
-        w->move(x, area.height() - size.height());
+            bottom -= rowHeight;
+            rowHeight = 0;
+        }
+        w->move(x, bottom - size.height());
         x += size.width();
+        rowHeight = std::max(rowHeight, size.height());
     }
 }
 
