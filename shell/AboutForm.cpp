@@ -173,7 +173,6 @@ TAboutForm::TAboutForm(QWidget *parent)
 {
     setObjectName(QStringLiteral("AboutForm"));
     setWindowTitle(QStringLiteral("About"));
-    setAttribute(Qt::WA_DeleteOnClose, false);
 
     auto *column = new DrawnPicture("AboutColumnImage", ColumnSize, paintColumn, this);
     auto *title = new DrawnPicture("AboutTitleImage", TitleSize, paintTitle, this);
@@ -204,7 +203,6 @@ TAboutForm::TAboutForm(QWidget *parent)
     m_ok = new QPushButton(QStringLiteral("OK"), this);
     m_ok->setObjectName(QStringLiteral("AboutOKButton"));
     m_ok->setDefault(true);
-    m_ok->setAutoDefault(true);
     connect(m_ok, &QPushButton::clicked, this, &QDialog::accept);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch(1);
