@@ -9,6 +9,7 @@
 #include "platform/system/UpdateNotification.h"
 #include "shell/ConfigForm.h"
 #include "shell/CurrentPrinter.h"
+#include "shell/DialogRunner.h"
 #include "shell/FolderTreeBinding.h"
 #include "shell/ModuleWindow.h"
 #include "shell/SettingsStore.h"
@@ -19,6 +20,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
+#include <QDialog>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMdiArea>
@@ -133,6 +135,11 @@ void TMainForm::bindMenuItem(const char *item, std::function<void()> run)
 {
     if (QAction *a = action(QString::fromLatin1(item)))
         connect(a, &QAction::triggered, this, std::move(run));
+}
+
+int TMainForm::runDialog(QDialog &dialog) const
+{
+    return qb::runDialog(dialog, m_runDialog);
 }
 
 void TMainForm::placeWindow()
@@ -264,17 +271,24 @@ void TMainForm::MMMinimAllItemClick()
 
 void TMainForm::MMArrangeItemClick()
 {
-    // Minimised windows line up along the bottom edge of the MDI area.
+    // Minimised windows line up along the bottom edge of the MDI area, in rows upwards when
+    // one row is not wide enough.
     const QRect area = m_mdiArea->viewport()->rect();
     int x = 0;
+    int bottom = area.height();
+    int rowHeight = 0;
     for (QMdiSubWindow *w : m_mdiArea->subWindowList()) {
         if (!w->isMinimized())
             continue;
         const QSize size = w->size();
-        if (x > 0 && x + size.width() > area.width())
+        if (x > 0 && x + size.width() > area.width()) {
             x = 0;
-        w->move(x, area.height() - size.height());
+            bottom -= rowHeight;
+            rowHeight = 0;
+        }
+        w->move(x, bottom - size.height());
         x += size.width();
+        rowHeight = std::max(rowHeight, size.height());
     }
 }
 

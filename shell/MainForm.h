@@ -12,6 +12,7 @@
 #include <optional>
 
 class QActionGroup;
+class QDialog;
 class QLabel;
 class QMdiArea;
 class QMenu;
@@ -35,6 +36,10 @@ public:
     // Runs `run` when the main-menu item (or its tool button) named `item` is chosen: how the
     // program gives the frame's commands that live outside the shell (tools, About, import).
     void bindMenuItem(const char *item, std::function<void()> run);
+    // Shows the frame's modal dialogs (About and the tools); a test answers them in place of a
+    // user. Without a runner the dialog runs its own exec().
+    void setDialogRunner(std::function<int(QDialog &)> runner) { m_runDialog = std::move(runner); }
+    int runDialog(QDialog &dialog) const;
     TMainForm(DataStore &data, QList<ModuleDescription> modules, QWidget *parent = nullptr);
     ~TMainForm() override;
 
@@ -162,6 +167,7 @@ private:
     OutgoingMessageHandler m_outgoingMessage;
     MeetingHandler m_meeting;
     DialHandler m_dial;
+    std::function<int(QDialog &)> m_runDialog;
 };
 
 } // namespace qb

@@ -6,6 +6,7 @@
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QMdiArea>
+#include <QMenu>
 
 namespace qb {
 
@@ -18,6 +19,16 @@ ModuleWindow::ModuleWindow(ModuleContext &context) : QMdiSubWindow(nullptr), m_c
     if (d.icon)
         setWindowIcon(d.icon());
     context.host().addModuleWindow(this);
+    // Ctrl+F4 is the main menu's (the Calls window's Window item); the system menu's Close
+    // would make it ambiguous, and then neither would answer.
+    if (QMenu *system = systemMenu()) {
+        const QKeySequence windowItemKey(Qt::CTRL | Qt::Key_F4);
+        for (QAction *item : system->actions()) {
+            QList<QKeySequence> keys = item->shortcuts();
+            if (keys.removeAll(windowItemKey) > 0)
+                item->setShortcuts(keys);
+        }
+    }
     connect(this, &QMdiSubWindow::windowStateChanged, this,
             [this](Qt::WindowStates oldState, Qt::WindowStates newState) {
                 if (newState.testFlag(Qt::WindowActive) && !oldState.testFlag(Qt::WindowActive))

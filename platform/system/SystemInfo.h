@@ -34,4 +34,45 @@ struct OsInfo {
 
 OsInfo osInfo();
 
+// The running kernel as uname() names it: system "Linux", release "6.1.0-28-amd64", machine
+// "x86_64". Empty fields when uname() fails.
+struct KernelInfo {
+    QString system;
+    QString release;
+    QString machine;
+};
+
+KernelInfo kernelInfo();
+
+struct KernelVersion {
+    int major = 0;
+    int minor = 0;
+    int patch = 0;
+};
+
+// The leading "major.minor[.patch]" of a kernel release: "6.1.0-28-amd64" -> 6, 1, 0;
+// "4.19-rc1" -> 4, 19, 0. Nothing when the release does not start that way.
+std::optional<KernelVersion> parseKernelRelease(const QString &release);
+
+// The processor as a type number in the manner of the old "386", "486", "586" (a kernel
+// machine name such as "i686" or "x86_64"); nothing for machines without a number.
+std::optional<unsigned> processorTypeNumber(const QString &machine);
+
+// Lets a test fake what the system reports while it lives: the memory (nothing: the kernel
+// offers no figures) and the kernel release and machine. What is not set stays the real one.
+class ScopedSystemInfoOverride {
+public:
+    ScopedSystemInfoOverride();
+    ~ScopedSystemInfoOverride();
+    ScopedSystemInfoOverride(const ScopedSystemInfoOverride &) = delete;
+    ScopedSystemInfoOverride &operator=(const ScopedSystemInfoOverride &) = delete;
+
+    void setMemory(std::optional<MemoryInfo> memory);
+    void setKernelRelease(const QString &release);
+    void setMachine(const QString &machine);
+
+private:
+    qsizetype m_index;
+};
+
 } // namespace qb

@@ -1,6 +1,7 @@
 #include "programs/qbook/QbookTools.h"
 
 #include "calendar/CalendarRules.h"
+#include "shell/AboutForm.h"
 #include "shell/DataMaintenance.h"
 #include "shell/MainForm.h"
 #include "tools/calculator/CalculatorCommand.h"
@@ -26,6 +27,12 @@ void installQbookTools(TMainForm &main)
     });
     main.bindMenuItem("MMImportItem", [maintenance] { maintenance->addData(); });
     main.bindMenuItem("MMClearItem", [maintenance] { maintenance->clearTables(); });
+
+    // Help menu: the About box, made for each showing and gone when it closes.
+    main.bindMenuItem("MMAboutItem", [&main] {
+        TAboutForm box(&main);
+        main.runDialog(box);
+    });
 }
 
 } // namespace qb

@@ -79,6 +79,83 @@ INSTANTIATE_TEST_SUITE_P(
         CpuCase{"Empty", "", ""}),
     [](const auto &info) { return std::string(info.param.label); });
 
+struct ReleaseCase {
+    const char *release;
+    bool valid;
+    int major, minor, patch;
+};
+
+TEST(SystemInfo, KernelReleaseGivesItsLeadingVersionNumbers)
+{
+    const ReleaseCase cases[] = {
+        {"6.1.0-28-amd64", true, 6, 1, 0},
+        {"5.15.153.1-microsoft-standard-WSL2", true, 5, 15, 153},
+        {"3.10.0-1160.el7.x86_64", true, 3, 10, 0},
+        {"4.19-rc1", true, 4, 19, 0},
+        {"6.8.12", true, 6, 8, 12},
+        {"2.6", true, 2, 6, 0},
+        {"4.9.337", true, 4, 9, 337},
+        {"6", false, 0, 0, 0},
+        {"v6.1.0", false, 0, 0, 0},
+        {"", false, 0, 0, 0},
+        {"99999999999.1.0", false, 0, 0, 0},
+    };
+    for (const ReleaseCase &c : cases) {
+        SCOPED_TRACE(c.release);
+        const auto version = qb::parseKernelRelease(QString::fromLatin1(c.release));
+        ASSERT_EQ(version.has_value(), c.valid);
+        if (!c.valid)
+            continue;
+        EXPECT_EQ(version->major, c.major);
+        EXPECT_EQ(version->minor, c.minor);
+        EXPECT_EQ(version->patch, c.patch);
+    }
+}
+
+TEST(SystemInfo, MachinesGetTheirProcessorTypeNumbers)
+{
+    const std::pair<const char *, std::optional<unsigned>> cases[] = {
+        {"i386", 386u},     {"i486", 486u},      {"i586", 586u},    {"i686", 686u},      {"x86_64", 8664u},
+        {"amd64", 8664u},   {"ia64", 2200u},     {"aarch64", 64u},  {"arm64", 64u},      {"armv7l", 7u},
+        {"armv6l", 6u},     {"armv5tel", 5u},    {"mips", 4000u},   {"ppc64le", 620u},   {"ppc", 601u},
+        {"alpha", 21064u},  {"X86_64", 8664u},   {"i786", {}},      {"riscv64", {}},     {"s390x", {}},
+        {"", {}},           {"arm", {}},
+    };
+    for (const auto &[machine, number] : cases)
+        EXPECT_EQ(qb::processorTypeNumber(QString::fromLatin1(machine)), number) << machine;
+}
+
+TEST(SystemInfo, OverridesFakeWhatTheyNameUntilTheyGo)
+{
+    const qb::KernelInfo real = qb::kernelInfo();
+    const auto realMemory = qb::physicalMemory();
+    ASSERT_TRUE(realMemory.has_value());
+    {
+        qb::ScopedSystemInfoOverride outer;
+        outer.setKernelRelease(QStringLiteral("4.4.0"));
+        outer.setMemory(qb::MemoryInfo{64ull << 20, 1ull << 20});
+        EXPECT_EQ(qb::kernelInfo().release, QStringLiteral("4.4.0"));
+        EXPECT_EQ(qb::kernelInfo().machine, real.machine);
+        EXPECT_EQ(qb::kernelInfo().system, real.system);
+        EXPECT_EQ(qb::physicalMemory()->totalBytes, 64ull << 20);
+        {
+            qb::ScopedSystemInfoOverride inner;
+            inner.setMachine(QStringLiteral("i586"));
+            inner.setMemory(std::nullopt);
+            EXPECT_EQ(qb::kernelInfo().machine, QStringLiteral("i586"));
+            EXPECT_EQ(qb::kernelInfo().release, QStringLiteral("4.4.0"));
+            EXPECT_FALSE(qb::physicalMemory().has_value());
+            // The outer scope's setters still change its own values.
+            outer.setKernelRelease(QStringLiteral("4.5.0"));
+            EXPECT_EQ(qb::kernelInfo().release, QStringLiteral("4.5.0"));
+        }
+        EXPECT_EQ(qb::kernelInfo().machine, real.machine);
+        EXPECT_EQ(qb::physicalMemory()->totalBytes, 64ull << 20);
+    }
+    EXPECT_EQ(qb::kernelInfo().release, real.release);
+    EXPECT_EQ(qb::physicalMemory()->totalBytes, realMemory->totalBytes);
+}
+
 TEST(SystemInfo, ThisMachineReportsSaneValues)
 {
     const auto memory = qb::physicalMemory();
@@ -94,6 +171,12 @@ TEST(SystemInfo, ThisMachineReportsSaneValues)
     EXPECT_FALSE(os.prettyName.isEmpty());
     EXPECT_EQ(os.kernelType, QStringLiteral("linux"));
     EXPECT_FALSE(os.kernelVersion.isEmpty());
+
+    const qb::KernelInfo kernel = qb::kernelInfo();
+    EXPECT_EQ(kernel.system, QStringLiteral("Linux"));
+    EXPECT_EQ(kernel.release, QSysInfo::kernelVersion());
+    EXPECT_TRUE(qb::parseKernelRelease(kernel.release).has_value()) << kernel.release.toStdString();
+    EXPECT_FALSE(kernel.machine.isEmpty());
 }
 
 } // namespace
