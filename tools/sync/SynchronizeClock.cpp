@@ -3,6 +3,9 @@
 #include "platform/system/DialUpHangUp.h"
 #include "platform/system/MessageBox.h"
 
+#include <algorithm>
+#include <limits>
+
 using namespace Qt::StringLiterals;
 
 namespace qb {
@@ -17,7 +20,9 @@ ClockSynchronization::ClockSynchronization(const QString &host, int port, int ti
                                            const QString &caption, QWidget *messageParent, SyncPlatform platform)
     : m_host(host),
       m_port(port),
-      m_timeoutMs(timeoutMinutes * kMillisecondsPerMinute),
+      // A stored time-out of any size must not wrap round to nothing.
+      m_timeoutMs(int(std::clamp<qint64>(qint64(timeoutMinutes) * kMillisecondsPerMinute, 0,
+                                     std::numeric_limits<int>::max()))),
       m_caption(caption),
       m_messageParent(messageParent),
       m_platform(std::move(platform))

@@ -1,6 +1,7 @@
 #include "tools/sync/SyncForm.h"
 #include "tools/sync/SyncTool.h"
 
+#include "platform/system/HelpViewer.h"
 #include "programs/qbook/fixture/QbookFixture.h"
 #include "support/FakeSystemClock.h"
 #include "support/FakeTimeServer.h"
@@ -112,6 +113,13 @@ TEST_F(SyncFormTest, OpensFromMenuWithStartValues)
         // Port and time-out start over; they are not kept.
         EXPECT_EQ(form.portEdit()->value(), 37);
         EXPECT_EQ(form.timeoutEdit()->value(), 3);
+        QTest::mouseClick(form.helpButton(), Qt::LeftButton);
+        const QList<qb::HelpWindow *> help = form.findChildren<qb::HelpWindow *>();
+        EXPECT_EQ(help.size(), 1);
+        if (!help.isEmpty()) {
+            EXPECT_TRUE(help[0]->currentPage().toString().endsWith(u"time-synchronization.html"_s))
+                << help[0]->currentPage().toString().toStdString();
+        }
         return int(QDialog::Rejected);
     }, "MSyncButton");
     EXPECT_TRUE(opened);
