@@ -17,6 +17,7 @@ TEST_PACKAGES=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   unrtf poppler-utils
   openssl dovecot-pop3d python3-aiosmtpd fetchmail
+  xinetd
 )
 
 install_packages() {

@@ -306,6 +306,12 @@ void writeAutoSave(bool autoSave)
         key->writeInt(QStringLiteral("AutoSave"), autoSave ? 1 : 0);
 }
 
+void writeSyncHost(const QString &host)
+{
+    if (auto key = RegistryKey::open(keyPath()))
+        key->writeString(QStringLiteral("SyncHost"), host);
+}
+
 void writeLayout(const Settings &settings)
 {
     auto key = RegistryKey::open(keyPath());

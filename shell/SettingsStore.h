@@ -27,6 +27,10 @@ void writePreferences(const Settings &settings);
 // Writes "AutoSave" alone; any failure is ignored.
 void writeAutoSave(bool autoSave);
 
+// Writes "SyncHost" alone (when the time synchronization dialog closes) into the key if it
+// exists; any failure is ignored.
+void writeSyncHost(const QString &host);
+
 // Writes the window placements and panel sizes (at shutdown); shows "Error in system
 // registry" when the key cannot be opened.
 void writeLayout(const Settings &settings);

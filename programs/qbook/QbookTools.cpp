@@ -5,6 +5,7 @@
 #include "shell/DataMaintenance.h"
 #include "shell/MainForm.h"
 #include "tools/calculator/CalculatorCommand.h"
+#include "tools/sync/SyncTool.h"
 #include "tools/zones/TimeZonesCommand.h"
 
 #include <memory>
@@ -33,6 +34,9 @@ void installQbookTools(TMainForm &main)
         TAboutForm box(&main);
         main.runDialog(box);
     });
+
+    // Time synchronization: the dialog that sets the clock from a time server.
+    main.bindMenuItem("MMSyncItem", [&main] { runTimeSynchronization(main.settings(), &main); });
 }
 
 } // namespace qb
