@@ -98,9 +98,7 @@ void TTZForm::showCity(int n)
         return;
     }
     clock->setTime(t.local.time());
-    QString offset = utcOffsetText(t.offsetSeconds);
-    if (t.daylightTime)
-        offset += QStringLiteral(", summer time");
+    const QString offset = utcOffsetText(t.offsetSeconds);
     reading->setText(QLocale().toString(t.local, QStringLiteral("ddd HH:mm")) + QLatin1Char('\n') + offset);
 }
 

@@ -6,68 +6,69 @@ namespace qb {
 
 namespace {
 
-// Cities that share a zone keep their own entry: the positions are what the settings store.
+// In the order whose positions the settings store, each with its offset from UTC in whole hours
+// of standard time, as the lists have always had them ("Kyoto" included).
 constexpr std::array<ZoneCity, ZoneCityCount> Cities{{
-    {"Alma-Ata", "Asia/Almaty"},
-    {"Amsterdam", "Europe/Amsterdam"},
-    {"Astana", "Asia/Almaty"},
-    {"Baku", "Asia/Baku"},
-    {"Beograd", "Europe/Belgrade"},
-    {"Berlin", "Europe/Berlin"},
-    {"Bern", "Europe/Zurich"},
-    {"Bogota", "America/Bogota"},
-    {"Brussel", "Europe/Brussels"},
-    {"Budapest", "Europe/Budapest"},
-    {"Bucuresti", "Europe/Bucharest"},
-    {"Buenos Aires", "America/Argentina/Buenos_Aires"},
-    {"Warszawa", "Europe/Warsaw"},
-    {"Wien", "Europe/Vienna"},
-    {"Vilnus", "Europe/Vilnius"},
-    {"Vladivostok", "Asia/Vladivostok"},
-    {"Volgograd", "Europe/Volgograd"},
-    {"Hongkong", "Asia/Hong_Kong"},
-    {"Djakarta", "Asia/Jakarta"},
-    {"Dublin", "Europe/Dublin"},
-    {"Ekaterinburg", "Asia/Yekaterinburg"},
-    {"Zagreb", "Europe/Zagreb"},
-    {"Cairo", "Africa/Cairo"},
-    {"Canberra", "Australia/Sydney"},
-    {"Kyoto", "Asia/Tokyo"},
-    {"Lima", "America/Lima"},
-    {"Lisboa", "Europe/Lisbon"},
-    {"London", "Europe/London"},
-    {"Madrid", "Europe/Madrid"},
-    {"Melbourne", "Australia/Melbourne"},
-    {"Mehico", "America/Mexico_City"},
-    {"Moscow", "Europe/Moscow"},
-    {"Nairobi", "Africa/Nairobi"},
-    {"Novosibirsk", "Asia/Novosibirsk"},
-    {"Oakland", "Pacific/Auckland"},
-    {"Omsk", "Asia/Omsk"},
-    {"Osaka", "Asia/Tokyo"},
-    {"Paris", "Europe/Paris"},
-    {"Pekin", "Asia/Shanghai"},
-    {"Prague", "Europe/Prague"},
-    {"Pretoria", "Africa/Johannesburg"},
-    {"Riga", "Europe/Riga"},
-    {"Pome", "Europe/Rome"},
-    {"Saint-Petersburg", "Europe/Moscow"},
-    {"Sarajevo", "Europe/Sarajevo"},
-    {"Seul", "Asia/Seoul"},
-    {"Sydney", "Australia/Sydney"},
-    {"Singapore", "Asia/Singapore"},
-    {"Skoplje", "Europe/Skopje"},
-    {"Sofia", "Europe/Sofia"},
-    {"Stockholm", "Europe/Stockholm"},
-    {"Tallin", "Europe/Tallinn"},
-    {"Tashkent", "Asia/Tashkent"},
-    {"Taipei", "Asia/Taipei"},
-    {"Tbilisi", "Asia/Tbilisi"},
-    {"Tokyo", "Asia/Tokyo"},
-    {"Hanoi", "Asia/Ho_Chi_Minh"},
-    {"Helsinki", "Europe/Helsinki"},
-    {"Edinburgh", "Europe/London"},
-    {"Yakutsk", "Asia/Yakutsk"},
+    {"Alma-Ata", 6},
+    {"Amsterdam", 1},
+    {"Astana", 6},
+    {"Baku", 4},
+    {"Beograd", 1},
+    {"Berlin", 1},
+    {"Bern", 1},
+    {"Bogota", -5},
+    {"Brussel", 1},
+    {"Budapest", 1},
+    {"Bucuresti", 2},
+    {"Buenos Aires", -3},
+    {"Warszawa", 1},
+    {"Wien", 1},
+    {"Vilnus", 1},
+    {"Vladivostok", 10},
+    {"Volgograd", 3},
+    {"Hongkong", 8},
+    {"Djakarta", 7},
+    {"Dublin", 0},
+    {"Ekaterinburg", 5},
+    {"Zagreb", 1},
+    {"Cairo", 2},
+    {"Canberra", 10},
+    {"Kyoto", -5},
+    {"Lima", -5},
+    {"Lisboa", 0},
+    {"London", 0},
+    {"Madrid", 1},
+    {"Melbourne", 10},
+    {"Mehico", -6},
+    {"Moscow", 3},
+    {"Nairobi", 3},
+    {"Novosibirsk", 6},
+    {"Oakland", 12},
+    {"Omsk", 6},
+    {"Osaka", 9},
+    {"Paris", 1},
+    {"Pekin", 8},
+    {"Prague", 1},
+    {"Pretoria", 2},
+    {"Riga", 2},
+    {"Pome", 1},
+    {"Saint-Petersburg", 3},
+    {"Sarajevo", 1},
+    {"Seul", 9},
+    {"Sydney", 10},
+    {"Singapore", 8},
+    {"Skoplje", 1},
+    {"Sofia", 1},
+    {"Stockholm", 1},
+    {"Tallin", 2},
+    {"Tashkent", 5},
+    {"Taipei", 8},
+    {"Tbilisi", 4},
+    {"Tokyo", 9},
+    {"Hanoi", 7},
+    {"Helsinki", 2},
+    {"Edinburgh", 0},
+    {"Yakutsk", 9},
 }};
 
 } // namespace
@@ -87,24 +88,29 @@ QString zoneCityName(int position)
     return QString::fromUtf8(zoneCity(position).name);
 }
 
-QTimeZone zoneCityZone(int position)
+int clockShift(int position, int localStandardOffsetSeconds)
 {
-    // Invalid when the system lacks the zone's file, whatever its list of zones says.
-    return QTimeZone(QByteArray(zoneCity(position).zoneId));
+    // The old rule: the city's hours plus the local standard bias in whole hours, the division
+    // rounding toward zero (a bias of -19800 s gives -5).
+    const int bias = -localStandardOffsetSeconds;
+    return zoneCity(position).offsetHours + bias / 3600;
+}
+
+CityTime cityTime(int position, const QDateTime &localClock, int localStandardOffsetSeconds)
+{
+    CityTime t;
+    if (!localClock.isValid())
+        return t;
+    t.known = true;
+    t.local = localClock.addSecs(qint64(clockShift(position, localStandardOffsetSeconds)) * 3600);
+    t.offsetSeconds = zoneCity(position).offsetHours * 3600;
+    return t;
 }
 
 CityTime cityTime(int position, const QDateTime &now)
 {
-    const QTimeZone zone = zoneCityZone(position);
-    CityTime t;
-    if (!zone.isValid() || !now.isValid())
-        return t;
-    const QDateTime utc = now.toUTC();
-    t.known = true;
-    t.local = utc.toTimeZone(zone);
-    t.offsetSeconds = zone.offsetFromUtc(utc);
-    t.daylightTime = zone.isDaylightTime(utc);
-    return t;
+    // The computer's clock time, daylight saving included.
+    return cityTime(position, now.toLocalTime(), QTimeZone::systemTimeZone().standardTimeOffset(now));
 }
 
 QString utcOffsetText(int offsetSeconds)

@@ -8,10 +8,10 @@
 namespace qb {
 
 // The cities the time zones window offers, in the order whose positions the settings
-// "TZLI1".."TZLI4" store; each names the zone of the system's time zone database it keeps.
+// "TZLI1".."TZLI4" store, each with its whole-hour standard offset from UTC.
 struct ZoneCity {
     const char *name;
-    const char *zoneId;
+    int offsetHours;
 };
 
 constexpr int ZoneCityCount = 60;
@@ -20,17 +20,22 @@ constexpr int DefaultZoneCity = 38; // "Pekin"
 const ZoneCity &zoneCity(int position);
 bool isZoneCityPosition(int position);
 QString zoneCityName(int position);
-// The city's zone; invalid when the system's database lacks it.
-QTimeZone zoneCityZone(int position);
+// The hours a city's clock is moved from the computer's clock: the city's offset plus the local
+// standard bias (minus `localStandardOffsetSeconds`) in whole hours, rounded toward zero.
+int clockShift(int position, int localStandardOffsetSeconds);
 
-// What the clock of a city shows at `now`.
+// What the clock of a city shows when the computer's clock reads `localClock`: that time moved
+// by the shift. Like
+// the old window, it matches the city's own clock when both sides keep the same kind of time
+// (both standard, or both daylight saving).
 struct CityTime {
-    bool known = false;      // false: the system has no data for the city's zone
-    QDateTime local;         // the city's wall-clock time
-    int offsetSeconds = 0;   // from UTC, daylight saving included
-    bool daylightTime = false;
+    bool known = false;      // false: no time to show
+    QDateTime local;         // the time the city's clock shows
+    int offsetSeconds = 0;   // the city's standard offset from UTC
 };
 
+CityTime cityTime(int position, const QDateTime &localClock, int localStandardOffsetSeconds);
+// With the computer's own clock and standard offset at `now`.
 CityTime cityTime(int position, const QDateTime &now);
 
 // "UTC+05:30", "UTC−03:00", "UTC".

@@ -14,77 +14,54 @@ int position(const char *name)
     return -1;
 }
 
-QDateTime utc(int y, int mo, int d, int h, int mi, int s = 0)
-{
-    return QDateTime(QDate(y, mo, d), QTime(h, mi, s), QTimeZone::utc());
-}
-
 struct CityCase {
     const char *city;
-    QDateTime now;
-    QDateTime expected; // the city's wall-clock time, as date and time
-    int offsetSeconds;
-    bool daylight;
+    int localStandardOffset; // seconds east of UTC
+    QTime localClock;
+    QTime expected;
 };
 
 } // namespace
 
-TEST(ZoneCities, EveryCityHasAZoneOnThisSystemAndANameOfItsOwn)
+TEST(ZoneCities, SixtyCitiesWithTheirOldPositionsNamesAndOffsets)
 {
     QSet<QString> names;
-    for (int i = 0; i < qb::ZoneCityCount; ++i) {
-        EXPECT_TRUE(qb::zoneCityZone(i).isValid()) << qb::zoneCity(i).zoneId;
+    for (int i = 0; i < qb::ZoneCityCount; ++i)
         names.insert(qb::zoneCityName(i));
-    }
     EXPECT_EQ(names.size(), qb::ZoneCityCount);
-    // The stored positions of the old list stay where they were.
+    // The stored positions of the old list stay where they were, oddities included.
     EXPECT_EQ(position("Moscow"), 31);
     EXPECT_EQ(position("Pekin"), qb::DefaultZoneCity);
     EXPECT_EQ(position("Yakutsk"), 59);
+    EXPECT_EQ(qb::zoneCity(position("Kyoto")).offsetHours, -5);
+    EXPECT_EQ(qb::zoneCity(position("Oakland")).offsetHours, 12);
+    EXPECT_EQ(qb::zoneCity(position("Mehico")).offsetHours, -6);
 }
 
-TEST(ZoneCities, CityTimeForAFixedMomentFollowsTheZoneDatabase)
+TEST(ZoneCities, TheClockIsTheComputersMovedByTheDifferenceOfStandardOffsets)
 {
-    const QDateTime winter = utc(2026, 1, 15, 12, 0);
-    const QDateTime summer = utc(2026, 7, 15, 12, 0);
     const CityCase cases[] = {
-        {"London", winter, utc(2026, 1, 15, 12, 0), 0, false},
-        {"London", summer, utc(2026, 7, 15, 13, 0), 3600, true},
-        {"Paris", summer, utc(2026, 7, 15, 14, 0), 7200, true},
-        {"Tokyo", winter, utc(2026, 1, 15, 21, 0), 9 * 3600, false},
-        {"Kyoto", winter, utc(2026, 1, 15, 21, 0), 9 * 3600, false},
-        {"Moscow", summer, utc(2026, 7, 15, 15, 0), 3 * 3600, false},
-        {"Bogota", winter, utc(2026, 1, 15, 7, 0), -5 * 3600, false},
-        {"Pekin", winter, utc(2026, 1, 15, 20, 0), 8 * 3600, false},
-        // Southern summer in January; the date moves on past midnight.
-        {"Sydney", winter, utc(2026, 1, 15, 23, 0), 11 * 3600, true},
-        {"Sydney", summer, utc(2026, 7, 15, 22, 0), 10 * 3600, false},
-        {"Oakland", winter, utc(2026, 1, 16, 1, 0), 13 * 3600, true},
-        // The spring change in the United Kingdom: 01:00 UTC on 29 March 2026.
-        {"Edinburgh", utc(2026, 3, 29, 0, 59, 59), utc(2026, 3, 29, 0, 59, 59), 0, false},
-        {"Edinburgh", utc(2026, 3, 29, 1, 0), utc(2026, 3, 29, 2, 0), 3600, true},
+        // A computer at UTC+3: London is moved by -3 hours, Tokyo by +6.
+        {"London", 3 * 3600, QTime(15, 20, 7), QTime(12, 20, 7)},
+        {"Tokyo", 3 * 3600, QTime(15, 20, 7), QTime(21, 20, 7)},
+        {"Kyoto", 3 * 3600, QTime(15, 20, 7), QTime(7, 20, 7)},
+        // Wrapped into the day.
+        {"Oakland", 0, QTime(14, 0), QTime(2, 0)},
+        {"Bogota", 0, QTime(3, 15), QTime(22, 15)},
+        // Half-hour zones: the bias is divided as whole hours, rounding toward zero.
+        {"London", 19800, QTime(17, 30), QTime(12, 30)},
+        {"London", -12600, QTime(8, 30), QTime(11, 30)},
     };
     for (const CityCase &c : cases) {
-        SCOPED_TRACE(std::string(c.city) + " at " + c.now.toString(Qt::ISODate).toStdString());
-        const qb::CityTime t = qb::cityTime(position(c.city), c.now);
+        SCOPED_TRACE(std::string(c.city) + " at " + c.localClock.toString().toStdString());
+        const QDateTime local(QDate(2026, 1, 15), c.localClock);
+        const qb::CityTime t = qb::cityTime(position(c.city), local, c.localStandardOffset);
         ASSERT_TRUE(t.known);
-        EXPECT_EQ(t.local.date(), c.expected.date());
-        EXPECT_EQ(t.local.time(), c.expected.time());
-        EXPECT_EQ(t.offsetSeconds, c.offsetSeconds);
-        EXPECT_EQ(t.daylightTime, c.daylight);
+        EXPECT_EQ(t.local.time(), c.expected);
+        EXPECT_EQ(t.offsetSeconds, qb::zoneCity(position(c.city)).offsetHours * 3600);
     }
-}
-
-TEST(ZoneCities, TheComputersOwnZoneDoesNotShiftACity)
-{
-    // A computer at UTC+5:30 and one at UTC−3:30 see the same London time.
-    const QDateTime india(QDate(2026, 1, 15), QTime(17, 30), QTimeZone(QByteArrayLiteral("Asia/Kolkata")));
-    const QDateTime newfoundland(QDate(2026, 1, 15), QTime(8, 30), QTimeZone(QByteArrayLiteral("America/St_Johns")));
-    for (const QDateTime &now : {india, newfoundland}) {
-        const qb::CityTime t = qb::cityTime(position("London"), now);
-        ASSERT_TRUE(t.known);
-        EXPECT_EQ(t.local.time(), QTime(12, 0));
-    }
+    EXPECT_EQ(qb::clockShift(position("London"), 19800), -5);
+    EXPECT_EQ(qb::clockShift(position("London"), -12600), 3);
 }
 
 TEST(ZoneCities, PositionsOutsideTheListMeanTheDefaultCity)

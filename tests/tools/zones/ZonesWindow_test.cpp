@@ -17,7 +17,7 @@ constexpr int London = 27;
 constexpr int Tokyo = 55;
 constexpr int Sydney = 46;
 constexpr int Moscow = 31;
-constexpr int Beijing = qb::DefaultZoneCity;
+constexpr int Pekin = qb::DefaultZoneCity;
 
 class ZonesWindow : public QbookFixture {
 protected:
@@ -57,7 +57,7 @@ protected:
 
 } // namespace
 
-TEST_F(ZonesWindow, FirstUseShowsBeijingOnAllFourClocks)
+TEST_F(ZonesWindow, FirstUseShowsPekinOnAllFourClocks)
 {
     start();
     open([&](qb::TTZForm &form) {
@@ -73,25 +73,28 @@ TEST_F(ZonesWindow, FirstUseShowsBeijingOnAllFourClocks)
     });
 }
 
-TEST_F(ZonesWindow, EachClockFollowsItsCityWithDaylightSaving)
+TEST_F(ZonesWindow, EachClockShowsItsCitysOffsetFromTheComputersClock)
 {
+    // A computer on UTC, so its clock reads the program's "now".
+    if (QTimeZone::systemTimeZone().standardTimeOffset(QDateTime::currentDateTimeUtc()) != 0
+        || QTimeZone::systemTimeZone().hasDaylightTime())
+        GTEST_SKIP() << "the machine's time zone is not UTC";
     start();
     open([&](qb::TTZForm &form) {
         const int chosen[] = {London, Tokyo, Sydney, Moscow};
         for (int n = 0; n < 4; ++n)
             form.list(n)->setCurrentIndex(chosen[n]);
-        EXPECT_EQ(form.clock(0)->time(), QTime(13, 34, 56)); // British summer time
-        EXPECT_TRUE(form.reading(0)->text().contains(QStringLiteral("summer time")));
+        EXPECT_EQ(form.clock(0)->time(), QTime(12, 34, 56));
+        EXPECT_TRUE(form.reading(0)->text().endsWith(QStringLiteral("UTC")));
         EXPECT_EQ(form.clock(1)->time(), QTime(21, 34, 56));
-        EXPECT_EQ(form.clock(2)->time(), QTime(22, 34, 56)); // Sydney's winter
-        EXPECT_FALSE(form.reading(2)->text().contains(QStringLiteral("summer time")));
+        EXPECT_EQ(form.clock(2)->time(), QTime(22, 34, 56));
         EXPECT_EQ(form.clock(3)->time(), QTime(15, 34, 56));
 
         // The clocks keep reading the program's clock while the window is open.
         clock.set(QDateTime(QDate(2026, 12, 1), QTime(23, 59, 58), QTimeZone::utc()));
         EXPECT_TRUE(qbtest::waitUntil([&] { return form.clock(0)->time() == QTime(23, 59, 58); }));
-        EXPECT_EQ(form.clock(2)->time(), QTime(10, 59, 58)); // Sydney's summer, next day
-        EXPECT_TRUE(form.reading(2)->text().contains(QStringLiteral("UTC+11:00")));
+        EXPECT_EQ(form.clock(2)->time(), QTime(9, 59, 58));   // the next day there
+        EXPECT_TRUE(form.reading(2)->text().contains(QStringLiteral("UTC+10:00")));
         return int(QDialog::Rejected);
     });
 }
@@ -133,7 +136,7 @@ TEST_F(ZonesWindow, ChoicesAreKeptHoweverTheWindowIsClosed)
     }
 }
 
-TEST_F(ZonesWindow, TheToolButtonOpensTheSameWindowAndStoredValuesOutsideTheListShowBeijing)
+TEST_F(ZonesWindow, TheToolButtonOpensTheSameWindowAndStoredValuesOutsideTheListShowPekin)
 {
     ASSERT_TRUE(settingsKey().writeInt(QStringLiteral("TZLI1"), -1));
     ASSERT_TRUE(settingsKey().writeInt(QStringLiteral("TZLI2"), 60));
@@ -142,15 +145,15 @@ TEST_F(ZonesWindow, TheToolButtonOpensTheSameWindowAndStoredValuesOutsideTheList
     start();
     open(
         [&](qb::TTZForm &form) {
-            EXPECT_EQ(form.list(0)->currentIndex(), Beijing);
-            EXPECT_EQ(form.list(1)->currentIndex(), Beijing);
+            EXPECT_EQ(form.list(0)->currentIndex(), Pekin);
+            EXPECT_EQ(form.list(1)->currentIndex(), Pekin);
             EXPECT_EQ(form.list(2)->currentIndex(), Tokyo);
-            EXPECT_EQ(form.list(3)->currentIndex(), Beijing);
+            EXPECT_EQ(form.list(3)->currentIndex(), Pekin);
             EXPECT_EQ(form.clock(0)->time(), QTime(20, 34, 56));
             return int(QDialog::Accepted);
         },
         "MTZButton");
-    EXPECT_EQ(storedPositions(), (std::array<int, 4>{Beijing, Beijing, Tokyo, Beijing}));
+    EXPECT_EQ(storedPositions(), (std::array<int, 4>{Pekin, Pekin, Tokyo, Pekin}));
     EXPECT_TRUE(boxes.calls().isEmpty());
 }
 
