@@ -3,7 +3,6 @@
 #include <QDBusArgument>
 #include <QDBusMetaType>
 #include <QDBusObjectPath>
-#include <QDBusVirtualObject>
 #include <QVariantMap>
 
 using namespace Qt::StringLiterals;
@@ -23,58 +22,14 @@ using ManagedObjects = QMap<QDBusObjectPath, InterfaceProperties>;
 
 } // namespace
 
-// Receives every message for the object tree below ModemManager's root and passes it on to the
-// fake's thread (Qt D-Bus may call it on its own thread).
-class FakeModemManager::Tree : public QDBusVirtualObject
-{
-public:
-    explicit Tree(FakeModemManager *owner) : m_owner(owner) {}
-
-    QString introspect(const QString &) const override { return QString(); }
-
-    bool handleMessage(const QDBusMessage &message, const QDBusConnection &) override
-    {
-        QMetaObject::invokeMethod(m_owner, [owner = m_owner, message] { owner->handle(message); },
-                                  Qt::QueuedConnection);
-        return true;
-    }
-
-private:
-    FakeModemManager *m_owner;
-};
-
 FakeModemManager::FakeModemManager(QObject *parent)
-    : QObject(parent), m_bus(u"qbtest-fake-modemmanager-unused"_s)
+    : FakeBusService(kService, kRoot, true, parent)
 {
     qDBusRegisterMetaType<InterfaceProperties>();
     qDBusRegisterMetaType<ManagedObjects>();
 }
 
-FakeModemManager::~FakeModemManager()
-{
-    stop();
-    delete m_tree;
-}
-
-bool FakeModemManager::start(const QDBusConnection &bus)
-{
-    m_bus = bus;
-    if (!m_tree)
-        m_tree = new Tree(this);
-    if (!m_bus.registerVirtualObject(kRoot, m_tree, QDBusConnection::SubPath))
-        return false;
-    m_serving = m_bus.registerService(kService);
-    return m_serving;
-}
-
-void FakeModemManager::stop()
-{
-    if (!m_serving)
-        return;
-    m_serving = false;
-    m_bus.unregisterService(kService);
-    m_bus.unregisterObject(kRoot, QDBusConnection::UnregisterTree);
-}
+FakeModemManager::~FakeModemManager() = default;
 
 QString FakeModemManager::addModem(bool voice, int state)
 {
@@ -98,11 +53,11 @@ void FakeModemManager::note(const QString &entry)
     emit methodCalled(entry);
 }
 
-void FakeModemManager::reply(const QDBusMessage &answer) { m_bus.send(answer); }
+void FakeModemManager::reply(const QDBusMessage &answer) { bus().send(answer); }
 
 void FakeModemManager::handle(const QDBusMessage &message)
 {
-    if (!m_serving)
+    if (!isServing())
         return;
     const QString path = message.path();
     const QString member = message.member();
@@ -190,7 +145,7 @@ void FakeModemManager::setCallState(const QString &callPath, int state, uint rea
     const int old = std::exchange(it->state, state);
     QDBusMessage signal = QDBusMessage::createSignal(callPath, kCallInterface, u"StateChanged"_s);
     signal << old << state << reason;
-    m_bus.send(signal);
+    bus().send(signal);
 }
 
 } // namespace qbtest

@@ -3,7 +3,7 @@
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QMap>
-#include <QObject>
+#include "FakeBusService.h"
 #include <QString>
 #include <QStringList>
 
@@ -13,7 +13,7 @@ namespace qbtest {
 // private bus): the ObjectManager list of modems, the Voice interface's CreateCall and
 // DeleteCall, and call objects with Start, Hangup and the StateChanged signal. Calls stay in
 // the state they are put in: the test moves them with setCallState().
-class FakeModemManager : public QObject
+class FakeModemManager : public FakeBusService
 {
     Q_OBJECT
 
@@ -21,11 +21,6 @@ public:
     explicit FakeModemManager(QObject *parent = nullptr);
     ~FakeModemManager() override;
 
-    // Serves on `bus` (a connection of its own, not the one under test) and takes the name
-    // org.freedesktop.ModemManager1; false when it cannot.
-    bool start(const QDBusConnection &bus);
-    // Gives the name up, as a ModemManager that stops does.
-    void stop();
 
     // Adds a modem (MMModemState `state`, 8 is "registered"); returns its object path.
     QString addModem(bool voice = true, int state = 8);
@@ -57,7 +52,6 @@ signals:
     void methodCalled(const QString &entry);
 
 private:
-    class Tree;
     struct Call {
         QString modem;
         QString number;
@@ -68,15 +62,12 @@ private:
         int state = 8;
     };
 
-    void handle(const QDBusMessage &message);
+    void handle(const QDBusMessage &message) override;
     void reply(const QDBusMessage &answer);
     void note(const QString &entry);
     void managedObjects(const QDBusMessage &message);
     void createCall(const QDBusMessage &message);
 
-    QDBusConnection m_bus;
-    Tree *m_tree = nullptr;
-    bool m_serving = false;
     QMap<QString, Modem> m_modems;
     QMap<QString, Call> m_calls;
     QList<QDBusMessage> m_heldCreates;

@@ -3,7 +3,6 @@
 #include <QDBusArgument>
 #include <QDBusObjectPath>
 #include <QDBusVariant>
-#include <QDBusVirtualObject>
 #include <algorithm>
 
 using namespace Qt::StringLiterals;
@@ -19,56 +18,12 @@ const QString kPropertiesInterface = u"org.freedesktop.DBus.Properties"_s;
 
 } // namespace
 
-// Receives every message for the object tree below NetworkManager's root and passes it on to
-// the fake's thread (Qt D-Bus may call it on its own thread).
-class FakeNetworkManager::Tree : public QDBusVirtualObject
-{
-public:
-    explicit Tree(FakeNetworkManager *owner) : m_owner(owner) {}
-
-    QString introspect(const QString &) const override { return QString(); }
-
-    bool handleMessage(const QDBusMessage &message, const QDBusConnection &) override
-    {
-        QMetaObject::invokeMethod(m_owner, [owner = m_owner, message] { owner->handle(message); },
-                                  Qt::QueuedConnection);
-        return true;
-    }
-
-private:
-    FakeNetworkManager *m_owner;
-};
-
 FakeNetworkManager::FakeNetworkManager(QObject *parent)
-    : QObject(parent), m_bus(u"qbtest-fake-networkmanager-unused"_s)
+    : FakeBusService(kService, kRoot, true, parent)
 {
 }
 
-FakeNetworkManager::~FakeNetworkManager()
-{
-    stop();
-    delete m_tree;
-}
-
-bool FakeNetworkManager::start(const QDBusConnection &bus)
-{
-    m_bus = bus;
-    if (!m_tree)
-        m_tree = new Tree(this);
-    if (!m_bus.registerVirtualObject(kRoot, m_tree, QDBusConnection::SubPath))
-        return false;
-    m_serving = m_bus.registerService(kService);
-    return m_serving;
-}
-
-void FakeNetworkManager::stop()
-{
-    if (!m_serving)
-        return;
-    m_serving = false;
-    m_bus.unregisterService(kService);
-    m_bus.unregisterObject(kRoot, QDBusConnection::UnregisterTree);
-}
+FakeNetworkManager::~FakeNetworkManager() = default;
 
 QString FakeNetworkManager::addActiveConnection(const QVariant &type, int number)
 {
@@ -100,14 +55,14 @@ QStringList FakeNetworkManager::deactivated() const
 
 void FakeNetworkManager::answer(const QDBusMessage &reply, const QString &entry)
 {
-    m_bus.send(reply);
+    bus().send(reply);
     // Noted once the answer is on its way, so a test that sees the entry knows it was answered.
     m_log << entry;
 }
 
 void FakeNetworkManager::handle(const QDBusMessage &message)
 {
-    if (!m_serving)
+    if (!isServing())
         return;
     // The real one refuses arguments of another type, so the fake does too.
     if (message.interface() == kPropertiesInterface && message.member() == u"Get" && message.signature() == u"ss")

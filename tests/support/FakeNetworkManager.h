@@ -3,7 +3,7 @@
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QList>
-#include <QObject>
+#include "FakeBusService.h"
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -14,7 +14,7 @@ namespace qbtest {
 // private bus): the manager's ActiveConnections property, each active connection's Type and
 // the manager's DeactivateConnection, which takes the connection off the list as the real one
 // does.
-class FakeNetworkManager : public QObject
+class FakeNetworkManager : public FakeBusService
 {
     Q_OBJECT
 
@@ -22,10 +22,6 @@ public:
     explicit FakeNetworkManager(QObject *parent = nullptr);
     ~FakeNetworkManager() override;
 
-    // Serves on `bus` (a connection of its own, not the one under test) and takes the name
-    // org.freedesktop.NetworkManager; false when it cannot.
-    bool start(const QDBusConnection &bus);
-    void stop();
 
     // Appends an active connection of NetworkManager's type `type` ("gsm", "802-3-ethernet"...)
     // to the list and returns its object path, .../ActiveConnection/<number>; a number below 0
@@ -48,20 +44,16 @@ public:
     QStringList deactivated() const;
 
 private:
-    class Tree;
     struct Active {
         QString path;
         QVariant type;
     };
 
-    void handle(const QDBusMessage &message);
+    void handle(const QDBusMessage &message) override;
     void answer(const QDBusMessage &reply, const QString &entry);
     void getProperty(const QDBusMessage &message);
     void deactivate(const QDBusMessage &message);
 
-    QDBusConnection m_bus;
-    Tree *m_tree = nullptr;
-    bool m_serving = false;
     QList<Active> m_active;
     QStringList m_log;
     QString m_deactivateError;

@@ -3,7 +3,7 @@
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QList>
-#include <QObject>
+#include "FakeBusService.h"
 #include <QString>
 
 namespace qbtest {
@@ -11,7 +11,7 @@ namespace qbtest {
 // systemd-timedated as far as setting the clock goes, served on a connection of the test's own
 // (a private bus): SetTime(x usec_utc, b relative, b interactive) is recorded and answered, or
 // refused with the D-Bus error of the test's choice. The clock is never touched.
-class FakeTimedated : public QObject {
+class FakeTimedated : public FakeBusService {
     Q_OBJECT
 
 public:
@@ -27,8 +27,6 @@ public:
     explicit FakeTimedated(QObject *parent = nullptr);
     ~FakeTimedated() override;
 
-    bool start(const QDBusConnection &bus);
-    void stop();
 
     // Refuses SetTime with this error name and message; an empty name accepts.
     void refuse(const QString &errorName, const QString &message)
@@ -40,12 +38,8 @@ public:
     QList<SetTimeCall> calls() const { return m_calls; }
 
 private:
-    class Object;
-    void handle(const QDBusMessage &message);
+    void handle(const QDBusMessage &message) override;
 
-    QDBusConnection m_bus;
-    Object *m_object = nullptr;
-    bool m_serving = false;
     QString m_errorName;
     QString m_errorMessage;
     QList<SetTimeCall> m_calls;
