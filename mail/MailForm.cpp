@@ -128,10 +128,9 @@ QWidget *TMailForm::buildToolBar(QWidget *owner)
     const auto add = [&](MailCommand command, const char *name, MailGlyph glyph, const char *hint) {
         QToolButton *button = parts::addToolButton(tools, name, mailGlyph(glyph), hint);
         m_commands.bind(command, button);
-        return button;
     };
-    m_newButton = add(MailCommand::New, "MailNewButton", MailGlyph::NewMessage, "New message");
-    m_deleteButton = add(MailCommand::Delete, "MailDeleteButton", MailGlyph::DeleteMessage, "Delete message");
+    add(MailCommand::New, "MailNewButton", MailGlyph::NewMessage, "New message");
+    add(MailCommand::Delete, "MailDeleteButton", MailGlyph::DeleteMessage, "Delete message");
     tools->addSeparator();
     add(MailCommand::Attachments, "MailClipButton", MailGlyph::Attachments, "Attachments");
     add(MailCommand::Header, "MailHeaderButton", MailGlyph::Header, "Header");
@@ -544,35 +543,42 @@ void TMailForm::showMailboxContents()
     if (m_state.busy || !m_connection->isIncomingConnected())
         return;
     const int count = m_connection->incoming().messageCount();
-    auto rows = std::make_shared<QList<MailboxRow>>();
-    auto fetch = std::make_shared<std::function<void(int)>>();
+    if (count <= 0) {
+        TmSummaryForm dialog({}, this);
+        runDialog<QDialog>(dialog, m_runDialog);
+        return;
+    }
+    // The client answers in order; the dialog opens when every row is there, or not at all.
+    struct Listing {
+        QList<MailboxRow> rows;
+        int left = 0;
+        bool failed = false;
+    };
+    auto listing = std::make_shared<Listing>();
+    listing->rows.resize(count);
+    listing->left = count;
     setBusy(true);
-    // The rows are asked for one after another; the dialog opens when all are there.
-    *fetch = [this, rows, fetch, count](int number) {
-        if (number > count) {
-            setBusy(false);
-            TmSummaryForm dialog(*rows, this);
-            runDialog<QDialog>(dialog, m_runDialog);
-            *fetch = nullptr;
-            return;
-        }
+    for (int number = 1; number <= count; ++number) {
         m_connection->incoming().summary(
-            number, [self = QPointer<TMailForm>(this), rows, fetch, number](const QString &error,
-                                                                           const QByteArray &header, qint64 size) {
-                if (!self)
+            number, [self = QPointer<TMailForm>(this), listing, number](const QString &error,
+                                                                       const QByteArray &header, qint64 size) {
+                if (!self || listing->failed)
                     return;
                 if (!error.isEmpty()) {
+                    listing->failed = true;
                     self->setBusy(false);
                     self->showProblem(error);
-                    *fetch = nullptr;
                     return;
                 }
                 const ReadMessageResult read = readMessage(header);
-                rows->append({read.message.from, read.message.subject, size});
-                (*fetch)(number + 1);
+                listing->rows[number - 1] = {read.message.from, read.message.subject, size};
+                if (--listing->left > 0)
+                    return;
+                self->setBusy(false);
+                TmSummaryForm dialog(listing->rows, self);
+                runDialog<QDialog>(dialog, self->m_runDialog);
             });
-    };
-    (*fetch)(1);
+    }
 }
 
 // --- servers --------------------------------------------------------------------------------

@@ -15,7 +15,6 @@ class QDialog;
 class QFileDialog;
 class QLabel;
 class QSplitter;
-class QToolButton;
 
 namespace qb {
 
@@ -118,8 +117,6 @@ private:
     QComboBox *m_folders = nullptr;
     MailBodyPanel *m_body = nullptr;
     QSplitter *m_splitter = nullptr;
-    QToolButton *m_newButton = nullptr;
-    QToolButton *m_deleteButton = nullptr;
     QLabel *m_conImage = nullptr;
     QLabel *m_discImage = nullptr;
     QLabel *m_actImage = nullptr;

@@ -42,7 +42,8 @@ void SendPass::sendNext()
         if (!m_table.gotoBookmark(message))
             continue;
         m_report.status(QStringLiteral("Mail: connected. Sending message %1").arg(m_next));
-        const BuiltMessage built = buildMessage(outgoingMessage(currentOutgoing(m_table), m_returnAddress));
+        const OutgoingMessage outgoing = outgoingMessage(currentOutgoing(m_table), m_returnAddress);
+        const BuiltMessage built = buildMessage(outgoing);
         if (built.problem == BuiltMessage::HeaderIncomplete) {
             m_report.problem(MailConnection::problemText(QStringLiteral("Outcoming mail server: header is incomplete"),
                                                          built.detail));
@@ -58,8 +59,7 @@ void SendPass::sendNext()
             finish(false);
             return;
         }
-        const OutgoingMessage envelope = outgoingMessage(currentOutgoing(m_table), m_returnAddress);
-        m_smtp->send(envelope.fromAddress, envelope.to, built.bytes,
+        m_smtp->send(outgoing.fromAddress, outgoing.to, built.bytes,
                      [self = QPointer<SendPass>(this), message](const QString &error) {
                          if (self)
                              self->sent(message, error);

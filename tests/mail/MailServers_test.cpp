@@ -281,6 +281,17 @@ TEST_F(MailServersTest, EmptyMailboxSaysSoOnlyWhenTheCommandConnected)
     ASSERT_TRUE(settled());
     EXPECT_EQ(boxes.count(), 1);
     EXPECT_TRUE(form().connection().isIncomingConnected());
+
+    // The mailbox contents of an empty mailbox: the titles and one empty row.
+    int rows = -1;
+    answerDialogs([&rows](QDialog &dialog) {
+        auto *grid = dialog.findChild<QTableWidget *>(u"msGrid"_s);
+        rows = grid->rowCount();
+        EXPECT_EQ(grid->item(0, 0), nullptr);
+        return int(QDialog::Accepted);
+    });
+    click("MailSummaryButton");
+    EXPECT_EQ(rows, 1);
 }
 
 TEST_F(MailServersTest, MessageInKoi8WithoutCharsetIsReadThroughTheKoi8View)
